@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/credentials.h"
+
 #include <QList>
 #include <QString>
 
@@ -38,8 +40,8 @@ QStringList ddl();
 /// Creates a fresh database file at path with the whole schema and the default account.
 /// Refuses (DbError) to touch an existing file. user/password are those of the engine or
 /// server that creates it.
-void createDatabase(const QString &path, const QString &user = QStringLiteral("SYSDBA"),
-                    const QString &password = QStringLiteral("vorpaldex"));
+void createDatabase(const QString &path, const QString &user = builtInCredentials().user,
+                    const QString &password = builtInCredentials().password);
 
 } // namespace schema
 } // namespace lx
