@@ -54,14 +54,21 @@ expect_contains "first run" "$out" "Pronto:"
 
 # Grants: derived from the database's tables; the accounts only read and overwritten, the
 # months' summaries never deleted; nothing with grant option, nothing to PUBLIC.
+tables=$(echo "select trim(rdb\$relation_name) from rdb\$relations where coalesce(rdb\$system_flag, 0) = 0;" |
+           sql SYSDBA "$admin_password" "$db" | sed 's/ //g; /^$/d')
+for t in TGASTO TRECEBIMENTO TTIPOGASTO TTIPORECEB TCAIXAMES TCONTA TCONTPAG TUSUARIO TCONTATO TCOMPROMISSO; do
+  grep -qx "$t" <<<"$tables" || fail "the database lacks $t"
+done
 expected=$(
-  for t in TCOMPROMISSO TCONTA TCONTATO TCONTPAG TGASTO TRECEBIMENTO TTIPOGASTO TTIPORECEB; do
-    printf '%s %s 0\n' "$t" D "$t" I "$t" S "$t" U
-  done
-  printf 'TCAIXAMES I 0\nTCAIXAMES S 0\nTCAIXAMES U 0\nTUSUARIO S 0\nTUSUARIO U 0\n'
+  for t in $tables; do
+    case $t in
+      TUSUARIO) printf '%s %s 0\n' "$t" S "$t" U ;;
+      TCAIXAMES) printf '%s %s 0\n' "$t" I "$t" S "$t" U ;;
+      *) printf '%s %s 0\n' "$t" D "$t" I "$t" S "$t" U ;;
+    esac
+  done | sort
 )
-[ "$(privileges)" = "$(sort <<<"$expected")" ] ||
-  fail "grants after the first run:"$'\n'"$(privileges)"
+[ "$(privileges)" = "$expected" ] || fail "grants after the first run:"$'\n'"$(privileges)"
 
 # --- second run: nothing changes, and it says so -----------------------------------------------
 before=$(snapshot)
@@ -122,10 +129,21 @@ out=$(printf "create database '%s';\n" "$LX_TEST_SERVER:$work/novo.fdb" |
         ISC_USER=CASA ISC_PASSWORD=$pw isql-fb -q -b 2>&1) && fail "creating a database was allowed"
 [ ! -e "$work/novo.fdb" ] || fail "the account created a database file"
 
-# --- a later version of the schema: new objects get their grants, extra grants go --------------
+# --- a database of an earlier version: the tables it lacks are made, and granted ---------------
+out=$(echo "drop table TCONTATO; commit;" | sql SYSDBA "$admin_password" "$db") || fail "drop: $out"
+out=$(servidor --usuario casa "$folder") || fail "run on an older database failed: $out"
+expect_contains "older database" "$out" "Tabela criada: TCONTATO"
+expect_contains "older database" "$out" "permissões de CASA em TCONTATO: delete, insert, select, update"
+out=$(echo "insert into TCONTATO (CODIGO, NOME) values (1, 'Ana'); commit;" | sql CASA "$pw" "$db") ||
+  fail "the account cannot use the table made again: $out"
+indexes=$(echo "select count(*) from rdb\$indices where rdb\$relation_name = 'TCONTATO';" |
+            sql SYSDBA "$admin_password" "$db" | tr -d '[:space:]')
+[ "$indexes" = 2 ] || fail "TCONTATO made again has $indexes indexes (its key and the name's)"
+
+# --- objects added by hand: new ones get their grants, extra grants go -------------------------
 out=$(sql SYSDBA "$admin_password" "$db" <<'SQL'
-create table TEXTRATO (EXTCODIGO integer not null primary key, EXTDESCRICAO varchar(80));
-create generator GEN_EXTRATO;
+create table TANOTACAO (ANOCODIGO integer not null primary key, ANOTEXTO varchar(80));
+create generator GEN_ANOTACAO;
 grant delete on TCAIXAMES to user CASA;
 grant select on TGASTO to user CASA with grant option;
 grant select on TCONTA to PUBLIC;
@@ -134,13 +152,13 @@ commit;
 SQL
 ) || fail "could not change the database: $out"
 out=$(servidor --usuario casa "$folder") || fail "run after the schema changed failed: $out"
-expect_contains "new table" "$out" "permissões de CASA em TEXTRATO: delete, insert, select, update"
-expect_contains "new generator" "$out" "permissões de CASA em GEN_EXTRATO: usage"
+expect_contains "new table" "$out" "permissões de CASA em TANOTACAO: delete, insert, select, update"
+expect_contains "new generator" "$out" "permissões de CASA em GEN_ANOTACAO: usage"
 expect_contains "extra grant" "$out" "retirada a permissão delete em TCAIXAMES de CASA"
 expect_contains "grant to PUBLIC" "$out" "retirada a permissão select em TCONTA de PUBLIC"
-expected=$(sort <<<"$expected"$'\n'"GEN_EXTRATO G 0"$'\n'"$(printf 'TEXTRATO %s 0\n' D I S U)")
+expected=$(sort <<<"$expected"$'\n'"GEN_ANOTACAO G 0"$'\n'"$(printf 'TANOTACAO %s 0\n' D I S U)")
 [ "$(privileges)" = "$expected" ] || fail "grants after the schema changed:"$'\n'"$(privileges)"
-out=$(echo "select gen_id(GEN_EXTRATO, 1) from rdb\$database; insert into TEXTRATO values (1, 'x'); commit;" |
+out=$(echo "select gen_id(GEN_ANOTACAO, 1) from rdb\$database; insert into TANOTACAO values (1, 'x'); commit;" |
         sql CASA "$pw" "$db") || fail "the account cannot use the new objects: $out"
 
 # --- a lost credentials file: a new password, and the old one no longer opens the database ------
