@@ -92,12 +92,14 @@ Credentials readCredentials(const QString &file)
             seen = &seenPassword;
             target = &c.password;
         } else {
-            throw malformed(file, QStringLiteral("a linha %1 não é usuario= nem senha=").arg(i + 1));
+            throw malformed(file,
+                            QStringLiteral("a linha %1 não é usuario= nem senha=").arg(i + 1));
         }
         if (*seen)
             throw malformed(file, QStringLiteral("a linha %1 repete %2=").arg(i + 1).arg(key));
         if (value.isEmpty())
-            throw malformed(file, QStringLiteral("a linha %1 (%2=) está vazia").arg(i + 1).arg(key));
+            throw malformed(file,
+                            QStringLiteral("a linha %1 (%2=) está vazia").arg(i + 1).arg(key));
         *seen = true;
         *target = value;
     }

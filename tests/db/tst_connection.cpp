@@ -49,7 +49,8 @@ void TstConnection::setUpPutsInFourParameters()
     // Embedded, the programs' own account; through the server, the limited account of the
     // credentials file scripts/servidor wrote.
     const Credentials account = readCredentials(test::TestDb::credentialsFile());
-    QCOMPARE(account.user, QString(test::TestDb::credentialsFile().isEmpty() ? "SYSDBA" : "LEMBRIX"));
+    QCOMPARE(account.user,
+             QString(test::TestDb::credentialsFile().isEmpty() ? "SYSDBA" : "LEMBRIX"));
     const Connection::Params expected{{"Database", db.databasePath()},
                                       {"User_name", account.user},
                                       {"Password", account.password},
@@ -142,9 +143,12 @@ void TstConnection::refusedLoginNamesTheCredentialsFile()
         QFAIL("the server must refuse the password");
     } catch (const DbError &e) {
         QCOMPARE(e.kind(), DbError::LoginRefused);
-        QCOMPARE(e.message(), "O servidor do banco de dados recusou o usuário LEMBRIX e a senha "
-                              "do arquivo " + file + ".\nCopie de novo para este computador o "
-                              "arquivo de credenciais que scripts/servidor mostra no servidor.");
+        QCOMPARE(e.message(),
+                 "O servidor do banco de dados recusou o usuário LEMBRIX e a senha "
+                 "do arquivo " +
+                     file +
+                     ".\nCopie de novo para este computador o "
+                     "arquivo de credenciais que scripts/servidor mostra no servidor.");
         QVERIFY(!e.message().contains("naoEstaSenha"));
     }
     // The parameters stay in place: a later open tries them again.

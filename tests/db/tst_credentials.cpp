@@ -42,28 +42,43 @@ void TstCredentials::read_data()
 
     QTest::newRow("as scripts/servidor writes it")
         << QByteArray("# Lembrix QOR\n# em cada computador\nusuario=LEMBRIX\nsenha=Ab12cd34\n")
-        << "LEMBRIX" << "Ab12cd34" << "";
+        << "LEMBRIX"
+        << "Ab12cd34"
+        << "";
     QTest::newRow("blank lines, spaces, Windows line ends, no last line end")
         << QByteArray("\r\n  usuario = LEMBRIX \r\n\r\n\tsenha= Ab12 \r\n  # fim") << "LEMBRIX"
-        << "Ab12" << "";
+        << "Ab12"
+        << "";
     QTest::newRow("password holding =") << QByteArray("senha=a=b==\nusuario=CASA\n") << "CASA"
-                                        << "a=b==" << "";
-    QTest::newRow("empty file") << QByteArray() << "" << "" << "falta a linha usuario=";
-    QTest::newRow("no password") << QByteArray("usuario=LEMBRIX\n") << "" << ""
+                                        << "a=b=="
+                                        << "";
+    QTest::newRow("empty file") << QByteArray() << ""
+                                << ""
+                                << "falta a linha usuario=";
+    QTest::newRow("no password") << QByteArray("usuario=LEMBRIX\n") << ""
+                                 << ""
                                  << "falta a linha senha=";
-    QTest::newRow("no user") << QByteArray("senha=segredo\n") << "" << ""
+    QTest::newRow("no user") << QByteArray("senha=segredo\n") << ""
+                             << ""
                              << "falta a linha usuario=";
-    QTest::newRow("empty password") << QByteArray("usuario=LEMBRIX\nsenha=  \n") << "" << ""
+    QTest::newRow("empty password") << QByteArray("usuario=LEMBRIX\nsenha=  \n") << ""
+                                    << ""
                                     << "a linha 2 (senha=) está vazia";
-    QTest::newRow("repeated password") << QByteArray("usuario=A\nsenha=segredo\nsenha=outra\n")
-                                       << "" << "" << "a linha 3 repete senha=";
-    QTest::newRow("line without =") << QByteArray("usuario=A\nsegredo\nsenha=x\n") << "" << ""
+    QTest::newRow("repeated password")
+        << QByteArray("usuario=A\nsenha=segredo\nsenha=outra\n") << ""
+        << ""
+        << "a linha 3 repete senha=";
+    QTest::newRow("line without =") << QByteArray("usuario=A\nsegredo\nsenha=x\n") << ""
+                                    << ""
                                     << "a linha 2 não é usuario= nem senha=";
-    QTest::newRow("other key") << QByteArray("usuario=A\nsenha=x\nporta=3050\n") << "" << ""
+    QTest::newRow("other key") << QByteArray("usuario=A\nsenha=x\nporta=3050\n") << ""
+                               << ""
                                << "a linha 3 não é usuario= nem senha=";
-    QTest::newRow("key in upper case") << QByteArray("USUARIO=A\nsenha=x\n") << "" << ""
+    QTest::newRow("key in upper case") << QByteArray("USUARIO=A\nsenha=x\n") << ""
+                                       << ""
                                        << "a linha 1 não é usuario= nem senha=";
-    QTest::newRow("= with no key") << QByteArray("=segredo\nusuario=A\nsenha=x\n") << "" << ""
+    QTest::newRow("= with no key") << QByteArray("=segredo\nusuario=A\nsenha=x\n") << ""
+                                   << ""
                                    << "a linha 1 não é usuario= nem senha=";
 }
 
