@@ -138,14 +138,16 @@ QStringList TstImportWindow::importFile(const QString &file,
 {
     if (!file.isEmpty())
         ui::Dialogs::queueOpenFileName(statementFile(file));
+    // Named as they come: the columns window is gone once the preview opens.
+    QStringList shown;
     test::ModalScript modal([&](QDialog *d) {
+        shown << QString::fromLatin1(d->metaObject()->className());
         if (act)
             act(d);
-        if (d)
-            d->close();
+        d->close();
     });
     m_menu->ImportarExtrato1->trigger();
-    return modal.classNames();
+    return shown;
 }
 
 int TstImportWindow::count(const QString &table) const
