@@ -71,12 +71,17 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() == ImportModel::Valor) {
-            const QColor colour = index.data(ImportModel::ExpenseRole).toBool()
-                                      ? QColor(170, 0, 0)
-                                      : QColor(0, 0, 160);
-            option->palette.setColor(QPalette::Text, colour);
-            option->palette.setColor(QPalette::HighlightedText, colour.lighter(260));
+        if (index.column() == ImportModel::Valor && index.data(Qt::EditRole).toDouble() != 0) {
+            option->palette.setColor(QPalette::Text, index.data(ImportModel::ExpenseRole).toBool()
+                                                         ? QColor(170, 0, 0)
+                                                         : QColor(0, 0, 160));
+        } else if (index.column() == ImportModel::Tipo && option->text.isEmpty() &&
+                   index.siblingAtColumn(ImportModel::Importar).data(Qt::CheckStateRole) ==
+                       Qt::Checked) {
+            // A line to import still without its type.
+            option->text = QStringLiteral("escolha o tipo");
+            option->font.setItalic(true);
+            option->palette.setColor(QPalette::Text, QColor(140, 140, 140));
         }
     }
 
@@ -167,6 +172,10 @@ TFImportarExtrato::TFImportarExtrato(TDM &dm, QWidget *parent)
 
     lblTipo = new QLabel(this);
     lblTipo->setObjectName(QStringLiteral("lblTipo"));
+    // As wide as its longer text, so that the window keeps its size when the text changes.
+    lblTipo->setFixedWidth(
+        lblTipo->fontMetrics().horizontalAdvance(QStringLiteral(
+            "Tipo de entrada para as entradas selecionadas:")) + 8);
     CBTipo = new QComboBox(this);
     CBTipo->setObjectName(QStringLiteral("CBTipo"));
     CBTipo->setMinimumWidth(200);

@@ -57,6 +57,8 @@ QVariant ImportModel::data(const QModelIndex &index, int role) const
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::EditRole && index.column() == Tipo)
         return p.type;
+    if (role == Qt::EditRole && index.column() == Valor)
+        return p.line.amount;
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

@@ -13,8 +13,9 @@ class TableCache;
 namespace lx::finance {
 
 /// The import preview's grid: a box to import each line, its date, description, value (the
-/// amount without sign, in the currency format), type and status. The box and the type can be
-/// changed; the type's column shows the type's name and holds its code under the edit role.
+/// amount without sign, in the currency format; the signed amount under the edit role), type
+/// and status. The box and the type can be changed; the type's column shows the type's name and
+/// holds its code under the edit role.
 class ImportModel : public QAbstractTableModel
 {
     Q_OBJECT

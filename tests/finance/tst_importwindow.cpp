@@ -13,6 +13,7 @@
 #include "support/testmain.h"
 #include "ui/dialogs.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -194,6 +195,8 @@ void TstImportWindow::typesForSelectedLinesAndImport()
     importFile("conta-1252.ofx", [this](QDialog *d) {
         auto *w = qobject_cast<TFImportarExtrato *>(d);
         QVERIFY(w);
+        QAbstractItemModelTester tester(w->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         // Importing with ticked lines that have no type is refused.
         w->btnImportar->click();
         QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message).size(), 1);
