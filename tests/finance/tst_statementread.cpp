@@ -84,6 +84,8 @@ private slots:
 
     void ofxFiles_data();
     void ofxFiles();
+    void ofxTextLibofxMisreads_data();
+    void ofxTextLibofxMisreads();
     void ofxDaysDoNotDependOnTheTimeZone_data();
     void ofxDaysDoNotDependOnTheTimeZone();
     void brokenFiles_data();
@@ -250,6 +252,51 @@ void TstStatementRead::ofxFiles()
     QCOMPARE(linesText(s), lines);
     for (const StatementLine &l : s.lines)
         QCOMPARE(l.account, account);
+}
+
+void TstStatementRead::ofxTextLibofxMisreads_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("description");
+    // The ALUGUEL line of the Windows-1252 file, changed.
+    QTest::newRow("element libofx does not know")
+        << QByteArray("<MEMO>ALUGUEL") << QByteArray("<MEMO>ALUGUEL & IPTU\r\n<XPTO>abc")
+        << "ALUGUEL & IPTU";
+    QTest::newRow("name longer than libofx keeps")
+        << QByteArray("<MEMO>ALUGUEL")
+        << QByteArray("<NAME>") + QByteArray("ALUGUEL DO APARTAMENTO ").repeated(5) +
+               QByteArray("FIM")
+        << QString("ALUGUEL DO APARTAMENTO ").repeated(5) + "FIM";
+}
+
+void TstStatementRead::ofxTextLibofxMisreads()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, description);
+    QFile original(statementFile("conta-1252.ofx"));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QByteArray bytes = original.readAll();
+    bytes.replace(from, to);
+    QTemporaryDir dir;
+    for (const bool utf8 : {false, true}) {
+        // Also as UTF-8 under its Windows-1252 header, as some banks write it: libofx then
+        // reads every accented letter as two.
+        const QByteArray content =
+            utf8 ? fromWindows1252(bytes).toUtf8() : bytes;
+        const QString path = dir.filePath(utf8 ? "utf8.ofx" : "cp1252.ofx");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        Statement s;
+        QCOMPARE(readOfxStatement(path, &s), QString());
+        QCOMPARE(s.lines.size(), 6);
+        QCOMPARE(s.lines[2].description, description.simplified());
+        QCOMPARE(s.lines[0].description, QString("PADARIA SÃO JOÃO AÇÚCAR"));
+        QCOMPARE(s.lines[1].description, QString("Salário – novembro"));
+    }
 }
 
 void TstStatementRead::ofxDaysDoNotDependOnTheTimeZone_data()
