@@ -115,7 +115,7 @@ void importarExtrato(QWidget *owner, TDM &dm, QPointer<TFImportarExtrato> &varia
 }
 
 TFImportarExtrato::TFImportarExtrato(TDM &dm, QWidget *parent)
-    : ui::FormDialog(parent), m_dm(dm),
+    : ui::FormDialog(parent),
       m_import(dm.SQLConnection1, *dm.TBGASTO, *dm.TBRECEBIMENTO, *dm.TBTIPOGASTO, *dm.TBTIPOREC,
                *dm.TBCAIXAMES),
       m_model(new ImportModel(*dm.TBTIPOGASTO, *dm.TBTIPOREC, this))

@@ -62,7 +62,6 @@ private:
     void showCounts();
     bool currentIsExpense() const;
 
-    TDM &m_dm;
     StatementImport m_import;
     ImportModel *m_model;
     Statement m_statement;

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lx::finance {
 
@@ -122,11 +123,9 @@ QString plainName(const QString &name)
 
 bool nameIs(const QString &plain, std::initializer_list<const char *> words)
 {
-    for (const char *w : words) {
-        const QString word = QString::fromLatin1(w);
-        if (plain == word || plain.startsWith(word + QLatin1Char(' ')) || plain.startsWith(word))
+    for (const char *w : words)
+        if (plain.startsWith(QString::fromLatin1(w)))
             return true;
-    }
     return false;
 }
 
@@ -283,33 +282,35 @@ bool CsvMapping::operator==(const CsvMapping &o) const
     return toText() == o.toText();
 }
 
-CsvMapping guessCsvMapping(const CsvTable &table)
+namespace {
+
+/// The columns whose header names say what they hold.
+void guessByNames(const CsvTable &table, CsvMapping &m)
 {
-    CsvMapping m;
-    m.hasHeader = table.hasHeader;
-    const int columns = table.columnCount();
-    if (m.hasHeader && !table.rows.isEmpty()) {
-        for (int c = 0; c < columns; ++c) {
-            const QString name = plainName(cell(table.rows[0], c));
-            auto take = [&](int &slot, std::initializer_list<const char *> words) {
-                if (slot < 0 && nameIs(name, words)) {
-                    slot = c;
-                    return true;
-                }
-                return false;
-            };
-            take(m.date, {"data", "date", "dt"}) ||
-                take(m.debit, {"debito", "saida", "debit"}) ||
-                take(m.credit, {"credito", "entrada", "credit"}) ||
-                take(m.amount, {"valor", "value", "amount", "quantia", "montante"}) ||
-                take(m.description, {"descricao", "historico", "lancamento", "memo",
-                                     "estabelecimento", "description", "titulo"}) ||
-                take(m.id, {"identificador", "id", "fitid", "documento", "doc", "nsu"});
-        }
-        if (m.amount >= 0 && (m.debit >= 0 || m.credit >= 0))
-            m.debit = m.credit = -1;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const QString name = plainName(cell(table.rows[0], c));
+        auto take = [&](int &slot, std::initializer_list<const char *> words) {
+            if (slot < 0 && nameIs(name, words)) {
+                slot = c;
+                return true;
+            }
+            return false;
+        };
+        take(m.date, {"data", "date", "dt"}) || take(m.debit, {"debito", "saida", "debit"}) ||
+            take(m.credit, {"credito", "entrada", "credit"}) ||
+            take(m.amount, {"valor", "value", "amount", "quantia", "montante"}) ||
+            take(m.description, {"descricao", "historico", "lancamento", "memo",
+                                 "estabelecimento", "description", "titulo"}) ||
+            take(m.id, {"identificador", "id", "fitid", "documento", "doc", "nsu"});
     }
-    // Where the names do not tell: the values.
+    if (m.amount >= 0 && (m.debit >= 0 || m.credit >= 0))
+        m.debit = m.credit = -1;
+}
+
+/// The columns still unknown, by their values in the first rows: the first column of dates,
+/// the first of amounts, and the one of the longest texts for the description.
+void guessByValues(const CsvTable &table, CsvMapping &m)
+{
     const int first = m.hasHeader ? 1 : 0;
     const int last = std::min(int(table.rows.size()), first + 20);
     auto all = [&](int c, bool (*test)(const QString &)) {
@@ -328,6 +329,7 @@ CsvMapping guessCsvMapping(const CsvTable &table)
         return c == m.date || c == m.description || c == m.amount || c == m.debit ||
                c == m.credit || c == m.id;
     };
+    const int columns = table.columnCount();
     for (int c = 0; c < columns && m.date < 0; ++c)
         if (!used(c) && all(c, isDate))
             m.date = c;
@@ -335,20 +337,75 @@ CsvMapping guessCsvMapping(const CsvTable &table)
         for (int c = 0; c < columns && m.amount < 0; ++c)
             if (!used(c) && all(c, isAmount))
                 m.amount = c;
-    if (m.description < 0) {
-        qsizetype longest = 0;
-        for (int c = 0; c < columns; ++c) {
-            if (used(c))
-                continue;
-            qsizetype length = 0;
-            for (int r = first; r < last; ++r)
-                length += cell(table.rows[r], c).size();
-            if (length > longest) {
-                longest = length;
-                m.description = c;
-            }
+    if (m.description >= 0)
+        return;
+    qsizetype longest = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (used(c))
+            continue;
+        qsizetype length = 0;
+        for (int r = first; r < last; ++r)
+            length += cell(table.rows[r], c).size();
+        if (length > longest) {
+            longest = length;
+            m.description = c;
         }
     }
+}
+
+/// The line that row gives under mapping; the message to show when it cannot be read.
+QString lineOf(const QStringList &row, int line, const CsvMapping &mapping, DecimalMark decimal,
+               StatementLine *out)
+{
+    const int needed = std::max({mapping.date, mapping.description, mapping.amount, mapping.debit,
+                                 mapping.credit, mapping.id}) +
+                       1;
+    if (row.size() < needed)
+        return QStringLiteral("A linha %1 do arquivo está incompleta: ela tem %2 colunas, e são "
+                              "esperadas %3.")
+            .arg(line)
+            .arg(row.size())
+            .arg(needed);
+    const QString dateText = cell(row, mapping.date);
+    StatementLine l;
+    l.date = parseStatementDate(dateText);
+    if (!l.date.isValid())
+        return QStringLiteral("Na linha %1 do arquivo, \"%2\" não é uma data válida (use "
+                              "dd/mm/aaaa ou aaaa-mm-dd).")
+            .arg(line)
+            .arg(dateText);
+    // A value column, or a debit (taken as spent whatever its sign) and a credit.
+    const struct
+    {
+        int column;
+        int sign;
+    } columns[] = {{mapping.amount, 0}, {mapping.debit, -1}, {mapping.credit, 1}};
+    for (const auto &c : columns) {
+        const QString text = cell(row, c.column);
+        if (c.column < 0 || (c.sign != 0 && (text.isEmpty() || l.amount != 0)))
+            continue;
+        double v = 0;
+        if (!parseStatementAmount(text, &v, decimal))
+            return QStringLiteral("Na linha %1 do arquivo, \"%2\" não é um valor válido.")
+                .arg(line)
+                .arg(text);
+        l.amount = c.sign == 0 ? v : c.sign * std::abs(v);
+    }
+    l.description = cell(row, mapping.description);
+    l.fitid = cell(row, mapping.id);
+    *out = l;
+    return {};
+}
+
+} // namespace
+
+CsvMapping guessCsvMapping(const CsvTable &table)
+{
+    CsvMapping m;
+    m.hasHeader = table.hasHeader;
+    if (m.hasHeader && !table.rows.isEmpty())
+        guessByNames(table, m);
+    guessByValues(table, m);
     return m;
 }
 
@@ -367,59 +424,16 @@ QString csvStatement(const CsvTable &table, const CsvMapping &mapping, Statement
 
     Statement s;
     s.kind = Statement::Kind::Csv;
-    const QString account = s.accountKey();
-    const int needed = std::max({mapping.date, mapping.description, mapping.amount, mapping.debit,
-                                 mapping.credit, mapping.id}) +
-                       1;
     for (int r = first; r < table.rows.size(); ++r) {
-        const QStringList &row = table.rows[r];
-        const int line = table.lineNumbers.value(r, r + 1);
-        const QString dateText = cell(row, mapping.date);
-        if (dateText.isEmpty())
+        // A row without a date is no line (a total, a note).
+        if (cell(table.rows[r], mapping.date).isEmpty())
             continue;
-        if (row.size() < needed)
-            return QStringLiteral("A linha %1 do arquivo está incompleta: ela tem %2 colunas, e "
-                                  "são esperadas %3.")
-                .arg(line)
-                .arg(row.size())
-                .arg(needed);
         StatementLine l;
-        l.account = account;
-        l.date = parseStatementDate(dateText);
-        if (!l.date.isValid())
-            return QStringLiteral("Na linha %1 do arquivo, \"%2\" não é uma data válida (use "
-                                  "dd/mm/aaaa ou aaaa-mm-dd).")
-                .arg(line)
-                .arg(dateText);
-        auto amountOf = [&](int column, double *v) {
-            const QString text = cell(row, column);
-            if (parseStatementAmount(text, v, decimal))
-                return QString();
-            return QStringLiteral("Na linha %1 do arquivo, \"%2\" não é um valor válido.")
-                .arg(line)
-                .arg(text);
-        };
-        if (mapping.amount >= 0) {
-            const QString error = amountOf(mapping.amount, &l.amount);
-            if (!error.isEmpty())
-                return error;
-        } else {
-            double v = 0;
-            if (!cell(row, mapping.debit).isEmpty()) {
-                const QString error = amountOf(mapping.debit, &v);
-                if (!error.isEmpty())
-                    return error;
-                l.amount = -std::abs(v);
-            }
-            if (v == 0 && !cell(row, mapping.credit).isEmpty()) {
-                const QString error = amountOf(mapping.credit, &v);
-                if (!error.isEmpty())
-                    return error;
-                l.amount = std::abs(v);
-            }
-        }
-        l.description = cell(row, mapping.description);
-        l.fitid = cell(row, mapping.id);
+        const QString error =
+            lineOf(table.rows[r], table.lineNumbers.value(r, r + 1), mapping, decimal, &l);
+        if (!error.isEmpty())
+            return error;
+        l.account = s.accountKey();
         s.lines << l;
     }
     if (s.lines.isEmpty())

@@ -66,97 +66,111 @@ QString decodeEntities(QString v)
     return v;
 }
 
+/// Takes in the elements of an OFX body one by one.
+class Scanner
+{
+public:
+    RawOfx raw;
+
+    void element(const QString &tag, const QString &value)
+    {
+        if (tag == QLatin1String("/OFX")) {
+            raw.ofxClosed = true;
+        } else if (tag == QLatin1String("STMTRS") || tag == QLatin1String("CCSTMTRS")) {
+            m_card = tag.startsWith(QLatin1String("CC"));
+            (m_card ? raw.card : raw.bank) = true;
+        } else if (tag == QLatin1String("STMTTRN")) {
+            m_inLine = true;
+            RawLine line;
+            line.bank = m_bank;
+            line.branch = m_branch;
+            line.account = m_account;
+            line.card = m_card;
+            raw.lines << line;
+        } else if (tag == QLatin1String("/STMTTRN")) {
+            if (m_inLine)
+                raw.lines.last().closed = true;
+            m_inLine = false;
+        } else if (tag == QLatin1String("LEDGERBAL") || tag == QLatin1String("/LEDGERBAL")) {
+            m_inLedger = !tag.startsWith(QLatin1Char('/'));
+        } else if (m_inLine) {
+            lineElement(raw.lines.last(), tag, value);
+        } else if (m_inLedger && tag == QLatin1String("BALAMT")) {
+            firstOnly(raw.balance, value);
+        } else if (tag == QLatin1String("DTSTART")) {
+            firstOnly(raw.start, value);
+        } else if (tag == QLatin1String("DTEND")) {
+            firstOnly(raw.end, value);
+        } else {
+            accountElement(tag, value);
+        }
+    }
+
+private:
+    static void firstOnly(QString &slot, const QString &value)
+    {
+        if (slot.isEmpty())
+            slot = value;
+    }
+    static void lineElement(RawLine &line, const QString &tag, const QString &value)
+    {
+        if (tag == QLatin1String("FITID"))
+            line.fitid = value;
+        else if (tag == QLatin1String("DTPOSTED"))
+            line.posted = value;
+        else if (tag == QLatin1String("TRNAMT"))
+            line.amount = value;
+        else if (tag == QLatin1String("NAME"))
+            line.name = value;
+        else if (tag == QLatin1String("MEMO"))
+            line.memo = value;
+    }
+    void accountElement(const QString &tag, const QString &value)
+    {
+        if (tag == QLatin1String("BANKID"))
+            m_bank = value;
+        else if (tag == QLatin1String("BRANCHID"))
+            m_branch = value;
+        else if (tag == QLatin1String("ACCTID"))
+            m_account = value;
+        else if (tag == QLatin1String("BANKACCTFROM") || tag == QLatin1String("CCACCTFROM"))
+            m_bank = m_branch = m_account = QString();
+        if (raw.accountId.isEmpty() && !m_account.isEmpty()) {
+            raw.bankId = m_bank;
+            raw.branchId = m_branch;
+            raw.accountId = m_account;
+        }
+    }
+
+    bool m_inLine = false;
+    bool m_inLedger = false;
+    bool m_card = false;
+    QString m_bank, m_branch, m_account;
+};
+
 /// Walks the elements of the OFX body (SGML with or without end tags, or XML).
 RawOfx scan(const QString &text)
 {
-    RawOfx raw;
-    const int bodyStart = text.indexOf(QLatin1String("<OFX>"), 0, Qt::CaseInsensitive);
+    Scanner scanner;
+    const int bodyStart = int(text.indexOf(QLatin1String("<OFX>"), 0, Qt::CaseInsensitive));
     if (bodyStart < 0)
-        return raw;
-    raw.ofx = true;
-    bool inLine = false, inLedger = false;
-    QString bank, branch, account;
-    bool card = false;
+        return scanner.raw;
+    scanner.raw.ofx = true;
     int pos = bodyStart;
     while (true) {
-        const int open = text.indexOf(QLatin1Char('<'), pos);
-        if (open < 0)
-            break;
-        const int close = text.indexOf(QLatin1Char('>'), open);
+        const int open = int(text.indexOf(QLatin1Char('<'), pos));
+        const int close = open < 0 ? -1 : int(text.indexOf(QLatin1Char('>'), open));
         if (close < 0)
             break;
         const QString tag = text.mid(open + 1, close - open - 1).trimmed().toUpper();
-        int next = text.indexOf(QLatin1Char('<'), close);
+        int next = int(text.indexOf(QLatin1Char('<'), close));
         if (next < 0)
             next = int(text.size());
-        const QString value = decodeEntities(text.mid(close + 1, next - close - 1).trimmed());
         pos = close + 1;
-        if (tag.startsWith(QLatin1Char('?')) || tag.startsWith(QLatin1Char('!')))
-            continue;
-        if (tag == QLatin1String("/OFX")) {
-            raw.ofxClosed = true;
-        } else if (tag == QLatin1String("STMTRS")) {
-            raw.bank = true;
-            card = false;
-        } else if (tag == QLatin1String("CCSTMTRS")) {
-            raw.card = true;
-            card = true;
-        } else if (tag == QLatin1String("STMTTRN")) {
-            inLine = true;
-            RawLine line;
-            line.bank = bank;
-            line.branch = branch;
-            line.account = account;
-            line.card = card;
-            raw.lines << line;
-        } else if (tag == QLatin1String("/STMTTRN")) {
-            if (inLine)
-                raw.lines.last().closed = true;
-            inLine = false;
-        } else if (tag == QLatin1String("LEDGERBAL")) {
-            inLedger = true;
-        } else if (tag == QLatin1String("/LEDGERBAL")) {
-            inLedger = false;
-        } else if (inLine) {
-            RawLine &line = raw.lines.last();
-            if (tag == QLatin1String("FITID"))
-                line.fitid = value;
-            else if (tag == QLatin1String("DTPOSTED"))
-                line.posted = value;
-            else if (tag == QLatin1String("TRNAMT"))
-                line.amount = value;
-            else if (tag == QLatin1String("NAME"))
-                line.name = value;
-            else if (tag == QLatin1String("MEMO"))
-                line.memo = value;
-        } else if (inLedger && tag == QLatin1String("BALAMT")) {
-            if (raw.balance.isEmpty())
-                raw.balance = value;
-        } else if (tag == QLatin1String("DTSTART")) {
-            if (raw.start.isEmpty())
-                raw.start = value;
-        } else if (tag == QLatin1String("DTEND")) {
-            if (raw.end.isEmpty())
-                raw.end = value;
-        } else if (tag == QLatin1String("BANKID")) {
-            bank = value;
-        } else if (tag == QLatin1String("BRANCHID")) {
-            branch = value;
-        } else if (tag == QLatin1String("ACCTID")) {
-            account = value;
-        } else if (tag == QLatin1String("BANKACCTFROM") || tag == QLatin1String("CCACCTFROM")) {
-            bank.clear();
-            branch.clear();
-            account.clear();
-        }
-        if (raw.bankId.isEmpty() && raw.branchId.isEmpty() && raw.accountId.isEmpty() &&
-            !account.isEmpty()) {
-            raw.bankId = bank;
-            raw.branchId = branch;
-            raw.accountId = account;
-        }
+        if (!tag.startsWith(QLatin1Char('?')) && !tag.startsWith(QLatin1Char('!')))
+            scanner.element(tag, decodeEntities(text.mid(close + 1, next - close - 1).trimmed()));
     }
-    return raw;
+    return scanner.raw;
 }
 
 /// What libofx gave for one line.
@@ -266,6 +280,62 @@ bool looksLikeOfx(const QByteArray &head)
     return h.contains("OFXHEADER") || h.contains("<OFX>");
 }
 
+namespace {
+
+/// The statement line of line index as the file and libofx give it; the message to show when
+/// it cannot be read.
+QString lineOf(int index, const RawLine &r, const LibLine &l, StatementLine *out)
+{
+    if (!r.fitid.isEmpty() && !l.fitid.isEmpty() && r.fitid != l.fitid)
+        return QStringLiteral("O lançamento %1 do extrato não pôde ser lido.")
+            .arg(lineName(index, r));
+    StatementLine line;
+    line.fitid = l.fitid.isEmpty() ? r.fitid : l.fitid;
+    // The day the bank wrote: libofx turns the date into a moment of the machine's time zone,
+    // which moves late or early lines to the next or previous day.
+    line.date = parseStatementDate(r.posted);
+    if (!line.date.isValid())
+        return QStringLiteral("O lançamento %1 do extrato não tem data válida: \"%2\".")
+            .arg(lineName(index, r), r.posted);
+    // "1.234,56" as written: libofx reads it as 1.234.
+    if (!parseStatementAmount(r.amount, &line.amount)) {
+        if (!l.amountValid || !r.amount.isEmpty())
+            return QStringLiteral("O lançamento %1 do extrato não tem valor válido: \"%2\".")
+                .arg(lineName(index, r), r.amount);
+        line.amount = l.amount;
+    }
+    // The text as the file's bytes say, where it has one: libofx cuts long names, loses text
+    // next to an element it does not know and misreads UTF-8 declared as Windows-1252.
+    const QString fromFile = joined(r.name, r.memo);
+    line.description = fromFile.isEmpty() ? joined(l.name, l.memo) : fromFile;
+    Statement account;
+    account.kind = (l.accountValid ? l.card : r.card) ? Statement::Kind::CreditCard
+                                                      : Statement::Kind::Bank;
+    account.bank = l.accountValid ? l.bank : r.bank;
+    account.branch = l.accountValid ? l.branch : r.branch;
+    account.account = l.accountValid && !l.account.isEmpty() ? l.account : r.account;
+    line.account = account.accountKey();
+    *out = line;
+    return {};
+}
+
+/// Why the file's text is not a complete bank or card statement; empty when it is one.
+QString rawProblem(const RawOfx &raw)
+{
+    if (!raw.ofx)
+        return QStringLiteral("O arquivo não é um extrato OFX.");
+    if (!raw.bank && !raw.card)
+        return QStringLiteral("O arquivo OFX não traz extrato de conta nem de cartão de crédito.");
+    bool complete = raw.ofxClosed;
+    for (const RawLine &l : raw.lines)
+        complete = complete && l.closed;
+    if (!complete)
+        return QStringLiteral("O arquivo está incompleto: ele termina antes do fim do extrato.");
+    return {};
+}
+
+} // namespace
+
 QString readOfxStatement(const QString &path, Statement *out)
 {
     QFile file(path);
@@ -277,17 +347,10 @@ QString readOfxStatement(const QString &path, Statement *out)
         return QStringLiteral("O arquivo está vazio.");
     if (!looksLikeOfx(bytes))
         return QStringLiteral("O arquivo não é um extrato OFX.");
-
     const RawOfx raw = scan(decodeStatementText(bytes));
-    if (!raw.ofx)
-        return QStringLiteral("O arquivo não é um extrato OFX.");
-    if (!raw.bank && !raw.card)
-        return QStringLiteral("O arquivo OFX não traz extrato de conta nem de cartão de crédito.");
-    bool complete = raw.ofxClosed;
-    for (const RawLine &l : raw.lines)
-        complete = complete && l.closed;
-    if (!complete)
-        return QStringLiteral("O arquivo está incompleto: ele termina antes do fim do extrato.");
+    const QString problem = rawProblem(raw);
+    if (!problem.isEmpty())
+        return problem;
 
     LibOfx lib;
     if (runLibofx(path, &lib) < 0)
@@ -312,39 +375,10 @@ QString readOfxStatement(const QString &path, Statement *out)
         s.closingBalance = lib.balance;
 
     for (int i = 0; i < raw.lines.size(); ++i) {
-        const RawLine &r = raw.lines[i];
-        const LibLine &l = lib.lines[i];
-        if (!r.fitid.isEmpty() && !l.fitid.isEmpty() && r.fitid != l.fitid)
-            return QStringLiteral("O lançamento %1 do extrato não pôde ser lido.")
-                .arg(lineName(i, r));
         StatementLine line;
-        line.fitid = l.fitid.isEmpty() ? r.fitid : l.fitid;
-        // The day the bank wrote: libofx turns the date into a moment of the machine's time
-        // zone, which moves late or early lines to the next or previous day.
-        line.date = parseStatementDate(r.posted);
-        if (!line.date.isValid())
-            return QStringLiteral("O lançamento %1 do extrato não tem data válida: \"%2\".")
-                .arg(lineName(i, r), r.posted);
-        // "1.234,56" as written: libofx reads it as 1.234.
-        if (!parseStatementAmount(r.amount, &line.amount)) {
-            if (!l.amountValid || !r.amount.isEmpty())
-                return QStringLiteral("O lançamento %1 do extrato não tem valor válido: \"%2\".")
-                    .arg(lineName(i, r), r.amount);
-            line.amount = l.amount;
-        }
-        // The text as the file's bytes say, where it has one: libofx cuts long names, loses
-        // text next to an element it does not know and misreads UTF-8 declared as
-        // Windows-1252.
-        const QString fromLib = joined(l.name, l.memo);
-        const QString fromFile = joined(r.name, r.memo);
-        line.description = fromFile.isEmpty() ? fromLib : fromFile;
-        const bool card = l.accountValid ? l.card : r.card;
-        Statement lineAccount;
-        lineAccount.kind = card ? Statement::Kind::CreditCard : Statement::Kind::Bank;
-        lineAccount.bank = l.accountValid ? l.bank : r.bank;
-        lineAccount.branch = l.accountValid ? l.branch : r.branch;
-        lineAccount.account = l.accountValid && !l.account.isEmpty() ? l.account : r.account;
-        line.account = lineAccount.accountKey();
+        const QString error = lineOf(i, raw.lines[i], lib.lines[i], &line);
+        if (!error.isEmpty())
+            return error;
         s.lines << line;
     }
     if (s.lines.isEmpty())

@@ -128,9 +128,12 @@ QDate parseStatementDate(const QString &text)
     return {};
 }
 
-bool parseStatementAmount(const QString &text, double *value, DecimalMark decimal)
+namespace {
+
+/// Takes the currency sign, blanks and every sign and debit or credit mark off text; returns
+/// whether they make the amount negative.
+bool takeSigns(QString &t)
 {
-    QString t = text;
     t.remove(QStringLiteral("R$"));
     t.remove(QLatin1Char(' '));
     t.remove(QChar(0x00A0));
@@ -157,31 +160,44 @@ bool parseStatementAmount(const QString &text, double *value, DecimalMark decima
         t.remove(0, 1);
     }
     t.remove(QStringLiteral("R$"));
+    return negative;
+}
+
+/// The decimal mark of an amount of digits, '.' and ','; null for none.
+QChar markOf(const QString &t, DecimalMark decimal)
+{
+    const int dot = int(t.lastIndexOf(QLatin1Char('.')));
+    const int comma = int(t.lastIndexOf(QLatin1Char(',')));
+    if (dot >= 0 && comma >= 0)
+        return dot > comma ? QLatin1Char('.') : QLatin1Char(',');
+    if (dot < 0 && comma < 0)
+        return {};
+    const QChar sep = dot >= 0 ? QLatin1Char('.') : QLatin1Char(',');
+    if (t.count(sep) > 1)
+        return {};
+    if (decimal == DecimalMark::Comma)
+        return sep == QLatin1Char(',') ? sep : QChar();
+    if (decimal == DecimalMark::Dot)
+        return sep == QLatin1Char('.') ? sep : QChar();
+    return sep;
+}
+
+} // namespace
+
+bool parseStatementAmount(const QString &text, double *value, DecimalMark decimal)
+{
+    QString t = text;
+    const bool negative = takeSigns(t);
     if (t.isEmpty())
         return false;
     for (const QChar c : t)
         if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(','))
             return false;
 
-    const int dot = t.lastIndexOf(QLatin1Char('.'));
-    const int comma = t.lastIndexOf(QLatin1Char(','));
-    QChar mark; // the decimal mark this text uses; null for none
-    if (dot >= 0 && comma >= 0) {
-        mark = dot > comma ? QLatin1Char('.') : QLatin1Char(',');
-    } else if (dot >= 0 || comma >= 0) {
-        const QChar sep = dot >= 0 ? QLatin1Char('.') : QLatin1Char(',');
-        if (t.count(sep) > 1)
-            mark = QChar();
-        else if (decimal == DecimalMark::Comma)
-            mark = sep == QLatin1Char(',') ? sep : QChar();
-        else if (decimal == DecimalMark::Dot)
-            mark = sep == QLatin1Char('.') ? sep : QChar();
-        else
-            mark = sep;
-    }
+    const QChar mark = markOf(t, decimal);
     QString whole = t, cents;
     if (!mark.isNull()) {
-        const int pos = t.lastIndexOf(mark);
+        const int pos = int(t.lastIndexOf(mark));
         whole = t.left(pos);
         cents = t.mid(pos + 1);
         if (!cents.isEmpty() && !allDigits(cents))
@@ -189,9 +205,9 @@ bool parseStatementAmount(const QString &text, double *value, DecimalMark decima
     }
     // What is left of the mark is digits in groups of three after the first.
     const QChar group = mark == QLatin1Char(',') ? QLatin1Char('.')
-                        : mark == QLatin1Char('.') ? QLatin1Char(',')
-                        : dot >= 0                 ? QLatin1Char('.')
-                                                   : QLatin1Char(',');
+                        : mark == QLatin1Char('.') || !whole.contains(QLatin1Char('.'))
+                            ? QLatin1Char(',')
+                            : QLatin1Char('.');
     const QStringList groups = whole.split(group);
     for (int i = 0; i < groups.size(); ++i) {
         const QString &g = groups[i];

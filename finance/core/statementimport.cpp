@@ -101,6 +101,78 @@ void StatementImport::ensureTables()
     m_tablesReady = true;
 }
 
+namespace {
+
+/// How many earlier imports of each line (lineKey) of the period still have their movement: a
+/// deleted expense leaves its line importable again, and a code used again by a new movement
+/// has another date.
+QHash<QString, int> earlierImports(Connection &conn, const QDate &from, const QDate &to)
+{
+    QueryResult imports(
+        &conn, QStringLiteral(
+                   "SELECT X.EXTCONTA, X.EXTFITID, X.EXTDATA, X.EXTVALOR FROM TEXTRATO X "
+                   "WHERE X.EXTDATA BETWEEN ? AND ? AND ("
+                   "(X.EXTTABELA = 'TGASTO' AND EXISTS (SELECT 1 FROM TGASTO G "
+                   "WHERE G.GASCODIGO = X.EXTMOVIMENTO AND G.GASDATA = X.EXTDATA)) OR "
+                   "(X.EXTTABELA = 'TRECEBIMENTO' AND EXISTS (SELECT 1 FROM TRECEBIMENTO R "
+                   "WHERE R.RECCODIGO = X.EXTMOVIMENTO AND R.RECDATA = X.EXTDATA)))"));
+    imports.open({from, to});
+    QHash<QString, int> earlier;
+    for (int r = 0; r < imports.rowCount(); ++r)
+        ++earlier[lineKey(imports.value(r, 0).toString(), imports.value(r, 1).toString(),
+                          imports.value(r, 2).toDate(), imports.value(r, 3).toDouble())];
+    return earlier;
+}
+
+/// How many expenses and receipts of the period have each kind, day and value (movementKey).
+QHash<QString, int> movementsOf(Connection &conn, const QDate &from, const QDate &to)
+{
+    QHash<QString, int> movements;
+    const struct
+    {
+        bool expense;
+        const char *sql;
+    } kinds[] = {
+        {true, "SELECT GASDATA, GASVALOR FROM TGASTO WHERE GASDATA BETWEEN ? AND ?"},
+        {false, "SELECT RECDATA, RECVALOR FROM TRECEBIMENTO WHERE RECDATA BETWEEN ? AND ?"},
+    };
+    for (const auto &k : kinds) {
+        QueryResult rows(&conn, QString::fromLatin1(k.sql));
+        rows.open({from, to});
+        for (int r = 0; r < rows.rowCount(); ++r)
+            ++movements[movementKey(k.expense, rows.value(r, 0).toDate(),
+                                    rows.value(r, 1).toDouble())];
+    }
+    return movements;
+}
+
+/// The type chosen the last time for each kind and description (proposalKey).
+QHash<QString, int> lastTypes(Connection &conn)
+{
+    QueryResult chosen(&conn, QStringLiteral("SELECT EXTDESCRICAO, EXTTABELA, EXTTIPO FROM "
+                                             "TEXTRATO WHERE EXTTIPO IS NOT NULL ORDER BY "
+                                             "EXTCODIGO"));
+    chosen.open();
+    QHash<QString, int> last;
+    for (int r = 0; r < chosen.rowCount(); ++r)
+        last.insert(proposalKey(chosen.value(r, 1).toString() == kExpenseTable,
+                                chosen.value(r, 0).toString()),
+                    chosen.value(r, 2).toInt());
+    return last;
+}
+
+/// Takes one from the count of key; false when none is left.
+bool takeOne(QHash<QString, int> &counts, const QString &key)
+{
+    const auto it = counts.find(key);
+    if (it == counts.end() || it.value() <= 0)
+        return false;
+    --it.value();
+    return true;
+}
+
+} // namespace
+
 QList<PreviewLine> StatementImport::preview(const Statement &statement)
 {
     ensureTables();
@@ -114,76 +186,27 @@ QList<PreviewLine> StatementImport::preview(const Statement &statement)
         from = std::min(from, l.date);
         to = std::max(to, l.date);
     }
-
-    // Earlier imports of the period whose movement is still there (a deleted expense leaves
-    // its line importable again; a code used again by a new movement has another date).
-    QueryResult imports(
-        &m_conn,
-        QStringLiteral(
-            "SELECT X.EXTCONTA, X.EXTFITID, X.EXTDATA, X.EXTVALOR FROM TEXTRATO X "
-            "WHERE X.EXTDATA BETWEEN ? AND ? AND ("
-            "(X.EXTTABELA = 'TGASTO' AND EXISTS (SELECT 1 FROM TGASTO G "
-            "WHERE G.GASCODIGO = X.EXTMOVIMENTO AND G.GASDATA = X.EXTDATA)) OR "
-            "(X.EXTTABELA = 'TRECEBIMENTO' AND EXISTS (SELECT 1 FROM TRECEBIMENTO R "
-            "WHERE R.RECCODIGO = X.EXTMOVIMENTO AND R.RECDATA = X.EXTDATA)))"));
-    imports.open({from, to});
-    QHash<QString, int> earlier;
-    for (int r = 0; r < imports.rowCount(); ++r)
-        ++earlier[lineKey(imports.value(r, 0).toString(), imports.value(r, 1).toString(),
-                          imports.value(r, 2).toDate(), imports.value(r, 3).toDouble())];
-
-    QHash<QString, int> movements;
-    const struct
-    {
-        bool expense;
-        const char *sql;
-    } kinds[] = {
-        {true, "SELECT GASDATA, GASVALOR FROM TGASTO WHERE GASDATA BETWEEN ? AND ?"},
-        {false, "SELECT RECDATA, RECVALOR FROM TRECEBIMENTO WHERE RECDATA BETWEEN ? AND ?"},
-    };
-    for (const auto &k : kinds) {
-        QueryResult rows(&m_conn, QString::fromLatin1(k.sql));
-        rows.open({from, to});
-        for (int r = 0; r < rows.rowCount(); ++r)
-            ++movements[movementKey(k.expense, rows.value(r, 0).toDate(),
-                                    rows.value(r, 1).toDouble())];
-    }
-
-    QueryResult chosen(&m_conn, QStringLiteral("SELECT EXTDESCRICAO, EXTTABELA, EXTTIPO FROM "
-                                               "TEXTRATO WHERE EXTTIPO IS NOT NULL ORDER BY "
-                                               "EXTCODIGO"));
-    chosen.open();
-    QHash<QString, int> lastType;
-    for (int r = 0; r < chosen.rowCount(); ++r)
-        lastType.insert(proposalKey(chosen.value(r, 1).toString() == kExpenseTable,
-                                    chosen.value(r, 0).toString()),
-                        chosen.value(r, 2).toInt());
+    QHash<QString, int> earlier = earlierImports(m_conn, from, to);
+    QHash<QString, int> movements = movementsOf(m_conn, from, to);
+    const QHash<QString, int> proposals = lastTypes(m_conn);
 
     // A movement that an imported line became answers for that line, not for another one.
     for (const StatementLine &l : statement.lines) {
         PreviewLine p;
         p.line = l;
-        auto it = earlier.find(lineKey(l.account, l.fitid, l.date, l.amount));
-        if (it != earlier.end() && it.value() > 0) {
-            --it.value();
+        if (takeOne(earlier, lineKey(l.account, l.fitid, l.date, l.amount))) {
             p.status = LineStatus::Imported;
-            auto m = movements.find(movementKey(l.isExpense(), l.date, l.amount));
-            if (m != movements.end() && m.value() > 0)
-                --m.value();
+            takeOne(movements, movementKey(l.isExpense(), l.date, l.amount));
         }
         out << p;
     }
     for (PreviewLine &p : out) {
         const StatementLine &l = p.line;
-        if (p.status != LineStatus::Imported) {
-            auto m = movements.find(movementKey(l.isExpense(), l.date, l.amount));
-            if (m != movements.end() && m.value() > 0) {
-                --m.value();
-                p.status = LineStatus::Similar;
-            }
-        }
-        const auto type = lastType.constFind(proposalKey(l.isExpense(), l.description));
-        if (type != lastType.constEnd()) {
+        if (p.status != LineStatus::Imported &&
+            takeOne(movements, movementKey(l.isExpense(), l.date, l.amount)))
+            p.status = LineStatus::Similar;
+        const auto type = proposals.constFind(proposalKey(l.isExpense(), l.description));
+        if (type != proposals.constEnd()) {
             TableCache &types = l.isExpense() ? m_expenseTypes : m_receiptTypes;
             const MovementTable &t = l.isExpense() ? MovementTable::expenses()
                                                    : MovementTable::receipts();
@@ -223,65 +246,11 @@ QString StatementImport::import(const QList<PreviewLine> &lines, ImportCounts *c
     ImportCounts done;
     {
         Transaction tx(m_conn);
-        QHash<int, int> lineOfCode[2]; // expenses, receipts: movement code -> line
-        int next[2] = {m_expenses.nextCode(MovementTable::expenses().code),
-                       m_receipts.nextCode(MovementTable::receipts().code)};
-        auto follow = [&lineOfCode](int kind) {
-            return [&lineOfCode, kind](int from, int to) {
-                if (lineOfCode[kind].contains(from))
-                    lineOfCode[kind].insert(to, lineOfCode[kind].take(from));
-            };
-        };
-        const FollowCodes expensesMoved(&m_expenses, follow(0));
-        const FollowCodes receiptsMoved(&m_receipts, follow(1));
-
+        const QHash<int, int> codes = storeMovements(lines, chosen, &done);
+        noteLines(lines, chosen, codes);
         QMap<QPair<int, int>, bool> months; // (year, month), in order
-        for (int i : chosen) {
-            const PreviewLine &p = lines[i];
-            const int kind = p.isExpense() ? 0 : 1;
-            TableCache &cache = kind == 0 ? m_expenses : m_receipts;
-            const MovementTable &t =
-                kind == 0 ? MovementTable::expenses() : MovementTable::receipts();
-            const int code = next[kind]++;
-            cache.insertWithChosenCode(t.code, code);
-            cache.setValue(t.description, p.line.description);
-            cache.setValue(t.amount, std::abs(p.line.amount));
-            cache.setValue(t.date, p.line.date);
-            cache.setValue(t.type, p.type);
-            cache.setValue(t.month, p.line.date.month());
-            cache.setValue(t.year, p.line.date.year());
-            cache.post();
-            lineOfCode[kind].insert(code, i);
-            months.insert(qMakePair(p.line.date.year(), p.line.date.month()), true);
-            ++(kind == 0 ? done.expenses : done.receipts);
-        }
-        m_expenses.applyUpdates();
-        m_receipts.applyUpdates();
-
-        // The lines, under the codes their movements were stored with.
-        QHash<int, int> codeOfLine;
-        for (const QHash<int, int> &codes : lineOfCode)
-            for (auto it = codes.cbegin(); it != codes.cend(); ++it)
-                codeOfLine.insert(it.value(), it.key());
-        const QVariant highest =
-            readLatestInteger(m_conn, QStringLiteral("SELECT MAX(EXTCODIGO) FROM TEXTRATO"));
-        int code = highest.isNull() ? 1 : highest.toInt() + 1;
-        for (int i : chosen) {
-            const PreviewLine &p = lines[i];
-            m_imported->insertWithChosenCode(QStringLiteral("EXTCODIGO"), code++);
-            m_imported->setValue(QStringLiteral("EXTCONTA"), p.line.account);
-            m_imported->setValue(QStringLiteral("EXTFITID"), p.line.fitid);
-            m_imported->setValue(QStringLiteral("EXTDATA"), p.line.date);
-            m_imported->setValue(QStringLiteral("EXTVALOR"), p.line.amount);
-            m_imported->setValue(QStringLiteral("EXTDESCRICAO"), p.line.description);
-            m_imported->setValue(QStringLiteral("EXTTABELA"),
-                                 p.isExpense() ? kExpenseTable : kReceiptTable);
-            m_imported->setValue(QStringLiteral("EXTMOVIMENTO"), codeOfLine.value(i));
-            m_imported->setValue(QStringLiteral("EXTTIPO"), p.type);
-            m_imported->post();
-        }
-        m_imported->applyUpdates();
-
+        for (int i : chosen)
+            months.insert(qMakePair(lines[i].line.date.year(), lines[i].line.date.month()), true);
         for (auto it = months.cbegin(); it != months.cend(); ++it)
             atualizarcaixa(m_conn, m_summaries, it.key().second, it.key().first);
         tx.commit();
@@ -289,6 +258,71 @@ QString StatementImport::import(const QList<PreviewLine> &lines, ImportCounts *c
     m_imported->close();
     *counts = done;
     return {};
+}
+
+QHash<int, int> StatementImport::storeMovements(const QList<PreviewLine> &lines,
+                                                const QList<int> &chosen, ImportCounts *done)
+{
+    QHash<int, int> lineOfCode[2]; // expenses, receipts: movement code -> line
+    int next[2] = {m_expenses.nextCode(MovementTable::expenses().code),
+                   m_receipts.nextCode(MovementTable::receipts().code)};
+    auto follow = [&lineOfCode](int kind) {
+        return [&lineOfCode, kind](int from, int to) {
+            if (lineOfCode[kind].contains(from))
+                lineOfCode[kind].insert(to, lineOfCode[kind].take(from));
+        };
+    };
+    const FollowCodes expensesMoved(&m_expenses, follow(0));
+    const FollowCodes receiptsMoved(&m_receipts, follow(1));
+
+    for (int i : chosen) {
+        const PreviewLine &p = lines[i];
+        const int kind = p.isExpense() ? 0 : 1;
+        TableCache &cache = kind == 0 ? m_expenses : m_receipts;
+        const MovementTable &t = kind == 0 ? MovementTable::expenses() : MovementTable::receipts();
+        const int code = next[kind]++;
+        cache.insertWithChosenCode(t.code, code);
+        cache.setValue(t.description, p.line.description);
+        cache.setValue(t.amount, std::abs(p.line.amount));
+        cache.setValue(t.date, p.line.date);
+        cache.setValue(t.type, p.type);
+        cache.setValue(t.month, p.line.date.month());
+        cache.setValue(t.year, p.line.date.year());
+        cache.post();
+        lineOfCode[kind].insert(code, i);
+        ++(kind == 0 ? done->expenses : done->receipts);
+    }
+    m_expenses.applyUpdates();
+    m_receipts.applyUpdates();
+
+    QHash<int, int> codeOfLine;
+    for (const QHash<int, int> &codes : lineOfCode)
+        for (auto it = codes.cbegin(); it != codes.cend(); ++it)
+            codeOfLine.insert(it.value(), it.key());
+    return codeOfLine;
+}
+
+void StatementImport::noteLines(const QList<PreviewLine> &lines, const QList<int> &chosen,
+                                const QHash<int, int> &codeOfLine)
+{
+    const QVariant highest =
+        readLatestInteger(m_conn, QStringLiteral("SELECT MAX(EXTCODIGO) FROM TEXTRATO"));
+    int code = highest.isNull() ? 1 : highest.toInt() + 1;
+    for (int i : chosen) {
+        const PreviewLine &p = lines[i];
+        m_imported->insertWithChosenCode(QStringLiteral("EXTCODIGO"), code++);
+        m_imported->setValue(QStringLiteral("EXTCONTA"), p.line.account);
+        m_imported->setValue(QStringLiteral("EXTFITID"), p.line.fitid);
+        m_imported->setValue(QStringLiteral("EXTDATA"), p.line.date);
+        m_imported->setValue(QStringLiteral("EXTVALOR"), p.line.amount);
+        m_imported->setValue(QStringLiteral("EXTDESCRICAO"), p.line.description);
+        m_imported->setValue(QStringLiteral("EXTTABELA"),
+                             p.isExpense() ? kExpenseTable : kReceiptTable);
+        m_imported->setValue(QStringLiteral("EXTMOVIMENTO"), codeOfLine.value(i));
+        m_imported->setValue(QStringLiteral("EXTTIPO"), p.type);
+        m_imported->post();
+    }
+    m_imported->applyUpdates();
 }
 
 CsvMapping StatementImport::rememberedMapping(const CsvTable &table)

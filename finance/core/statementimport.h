@@ -3,6 +3,7 @@
 #include "finance/core/csvstatement.h"
 #include "finance/core/statement.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -94,6 +95,14 @@ public:
     static QString countsText(const QList<PreviewLine> &lines);
 
 private:
+    /// Inserts and applies the chosen lines' movements with the next codes; returns the code
+    /// each line's movement was stored under (moved on when another program took one).
+    QHash<int, int> storeMovements(const QList<PreviewLine> &lines, const QList<int> &chosen,
+                                   ImportCounts *done);
+    /// Notes the chosen lines in TEXTRATO with the codes of their movements.
+    void noteLines(const QList<PreviewLine> &lines, const QList<int> &chosen,
+                   const QHash<int, int> &codeOfLine);
+
     Connection &m_conn;
     TableCache &m_expenses;
     TableCache &m_receipts;
