@@ -41,9 +41,10 @@ QByteArray ofxOf(int lines)
     for (int i = 0; i < lines; ++i) {
         const QDate day = first.addDays(qint64(i) * 180 / lines);
         const bool credit = i % 7 == 0;
-        const QString amount =
-            QStringLiteral("%1%2,%3").arg(credit ? "" : "-").arg(10 + i % 900).arg(i % 100, 2, 10,
-                                                                                  QLatin1Char('0'));
+        const QString amount = QStringLiteral("%1%2,%3")
+                                   .arg(credit ? "" : "-")
+                                   .arg(10 + i % 900)
+                                   .arg(i % 100, 2, 10, QLatin1Char('0'));
         const QString memo = QStringLiteral("COMPRA CARTÃO LOJA Nº %1 SÃO PAULO").arg(i % 200);
         out += "<STMTTRN>\r\n<TRNTYPE>" + QByteArray(credit ? "CREDIT" : "DEBIT") +
                "\r\n<DTPOSTED>" + day.toString(QStringLiteral("yyyyMMdd")).toLatin1() +
@@ -149,9 +150,8 @@ int main(int argc, char **argv)
     g_db.summaries = std::make_unique<TableCache>(&c, "TCAIXAMES");
     g_db.expenseTypes = std::make_unique<TableCache>(&c, "TTIPOGASTO");
     g_db.receiptTypes = std::make_unique<TableCache>(&c, "TTIPORECEB");
-    g_db.steps = std::make_unique<StatementImport>(c, *g_db.expenses, *g_db.receipts,
-                                                   *g_db.expenseTypes, *g_db.receiptTypes,
-                                                   *g_db.summaries);
+    g_db.steps = std::make_unique<StatementImport>(
+        c, *g_db.expenses, *g_db.receipts, *g_db.expenseTypes, *g_db.receiptTypes, *g_db.summaries);
 
     benchmark::RegisterBenchmark("import-5k", BM_Large)
         ->Iterations(1)
@@ -167,8 +167,8 @@ int main(int argc, char **argv)
     const double large = reporter.median("import-5k");
 
     g_db.steps.reset();
-    for (auto *cache : {&g_db.expenses, &g_db.receipts, &g_db.summaries, &g_db.expenseTypes,
-                        &g_db.receiptTypes})
+    for (auto *cache :
+         {&g_db.expenses, &g_db.receipts, &g_db.summaries, &g_db.expenseTypes, &g_db.receiptTypes})
         cache->reset();
     g_db.conn.reset();
     QDir(g_db.folder).removeRecursively();

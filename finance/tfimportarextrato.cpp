@@ -115,9 +115,8 @@ void importarExtrato(QWidget *owner, TDM &dm, QPointer<TFImportarExtrato> &varia
 }
 
 TFImportarExtrato::TFImportarExtrato(TDM &dm, QWidget *parent)
-    : ui::FormDialog(parent),
-      m_import(dm.SQLConnection1, *dm.TBGASTO, *dm.TBRECEBIMENTO, *dm.TBTIPOGASTO, *dm.TBTIPOREC,
-               *dm.TBCAIXAMES),
+    : ui::FormDialog(parent), m_import(dm.SQLConnection1, *dm.TBGASTO, *dm.TBRECEBIMENTO,
+                                       *dm.TBTIPOGASTO, *dm.TBTIPOREC, *dm.TBCAIXAMES),
       m_model(new ImportModel(*dm.TBTIPOGASTO, *dm.TBTIPOREC, this))
 {
     setObjectName(QStringLiteral("FImportarExtrato"));
@@ -159,8 +158,7 @@ TFImportarExtrato::TFImportarExtrato(TDM &dm, QWidget *parent)
                                 QAbstractItemView::EditKeyPressed);
     GridLinhas->setAlternatingRowColors(true);
     GridLinhas->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    GridLinhas->verticalHeader()->setDefaultSectionSize(
-        GridLinhas->fontMetrics().height() + 8);
+    GridLinhas->verticalHeader()->setDefaultSectionSize(GridLinhas->fontMetrics().height() + 8);
     GridLinhas->verticalHeader()->hide();
     QHeaderView *columns = GridLinhas->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
@@ -173,9 +171,9 @@ TFImportarExtrato::TFImportarExtrato(TDM &dm, QWidget *parent)
     lblTipo = new QLabel(this);
     lblTipo->setObjectName(QStringLiteral("lblTipo"));
     // As wide as its longer text, so that the window keeps its size when the text changes.
-    lblTipo->setFixedWidth(
-        lblTipo->fontMetrics().horizontalAdvance(QStringLiteral(
-            "Tipo de entrada para as entradas selecionadas:")) + 8);
+    lblTipo->setFixedWidth(lblTipo->fontMetrics().horizontalAdvance(
+                               QStringLiteral("Tipo de entrada para as entradas selecionadas:")) +
+                           8);
     CBTipo = new QComboBox(this);
     CBTipo->setObjectName(QStringLiteral("CBTipo"));
     CBTipo->setMinimumWidth(200);
@@ -231,8 +229,8 @@ bool TFImportarExtrato::loadFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
     auto refuse = [&](const QString &why) {
-        ui::Dialogs::message(this, QStringLiteral("Não foi possível ler o extrato \"%1\".\n%2")
-                                       .arg(name, why));
+        ui::Dialogs::message(
+            this, QStringLiteral("Não foi possível ler o extrato \"%1\".\n%2").arg(name, why));
         return false;
     };
     StatementFile file;

@@ -240,7 +240,8 @@ bool tableExists(const QSqlDatabase &db, const QString &name)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?")))
+    if (!q.prepare(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?")))
         throw sqlError(q.lastError());
     q.addBindValue(name);
     if (!q.exec() || !q.next())

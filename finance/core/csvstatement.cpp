@@ -299,8 +299,8 @@ void guessByNames(const CsvTable &table, CsvMapping &m)
         take(m.date, {"data", "date", "dt"}) || take(m.debit, {"debito", "saida", "debit"}) ||
             take(m.credit, {"credito", "entrada", "credit"}) ||
             take(m.amount, {"valor", "value", "amount", "quantia", "montante"}) ||
-            take(m.description, {"descricao", "historico", "lancamento", "memo",
-                                 "estabelecimento", "description", "titulo"}) ||
+            take(m.description, {"descricao", "historico", "lancamento", "memo", "estabelecimento",
+                                 "description", "titulo"}) ||
             take(m.id, {"identificador", "id", "fitid", "documento", "doc", "nsu"});
     }
     if (m.amount >= 0 && (m.debit >= 0 || m.credit >= 0))

@@ -50,7 +50,8 @@ QVariant ImportModel::data(const QModelIndex &index, int role) const
     if (role == ExpenseRole)
         return p.isExpense();
     if (role == Qt::ToolTipRole && index.column() == Valor)
-        return p.isExpense() ? QStringLiteral("Gasto (débito)") : QStringLiteral("Entrada (crédito)");
+        return p.isExpense() ? QStringLiteral("Gasto (débito)")
+                             : QStringLiteral("Entrada (crédito)");
     if (role == Qt::CheckStateRole && index.column() == Importar)
         return p.checked ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::TextAlignmentRole && index.column() == Valor)
@@ -107,8 +108,8 @@ QVariant ImportModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const titles[] = {"Importar", "Data", "Descrição", "Valor", "Tipo",
-                                         "Situação"};
+    static const char *const titles[] = {"Importar", "Data", "Descrição",
+                                         "Valor",    "Tipo", "Situação"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
 }
 

@@ -309,8 +309,8 @@ QString lineOf(int index, const RawLine &r, const LibLine &l, StatementLine *out
     const QString fromFile = joined(r.name, r.memo);
     line.description = fromFile.isEmpty() ? joined(l.name, l.memo) : fromFile;
     Statement account;
-    account.kind = (l.accountValid ? l.card : r.card) ? Statement::Kind::CreditCard
-                                                      : Statement::Kind::Bank;
+    account.kind =
+        (l.accountValid ? l.card : r.card) ? Statement::Kind::CreditCard : Statement::Kind::Bank;
     account.bank = l.accountValid ? l.bank : r.bank;
     account.branch = l.accountValid ? l.branch : r.branch;
     account.account = l.accountValid && !l.account.isEmpty() ? l.account : r.account;
@@ -362,7 +362,7 @@ QString readOfxStatement(const QString &path, Statement *out)
 
     Statement s;
     s.kind = (lib.accountValid ? lib.card : raw.card && !raw.bank) ? Statement::Kind::CreditCard
-                                                                    : Statement::Kind::Bank;
+                                                                   : Statement::Kind::Bank;
     s.bank = lib.accountValid ? lib.bank : raw.bankId;
     s.branch = lib.accountValid ? lib.branch : raw.branchId;
     s.account = lib.accountValid && !lib.account.isEmpty() ? lib.account : raw.accountId;

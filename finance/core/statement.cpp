@@ -12,10 +12,10 @@ namespace lx::finance {
 namespace {
 
 /// Windows-1252's characters at 0x80 to 0x9F; 0 where the code page has none.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool inWindows1252(QChar c)
 {
@@ -219,10 +219,9 @@ bool parseStatementAmount(const QString &text, double *value, DecimalMark decima
     if (digits.isEmpty() && cents.isEmpty())
         return false;
     bool ok = false;
-    const double v =
-        (QString(digits.isEmpty() ? QStringLiteral("0") : digits) + QLatin1Char('.') +
-         (cents.isEmpty() ? QStringLiteral("0") : cents))
-            .toDouble(&ok);
+    const double v = (QString(digits.isEmpty() ? QStringLiteral("0") : digits) + QLatin1Char('.') +
+                      (cents.isEmpty() ? QStringLiteral("0") : cents))
+                         .toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return false;
     *value = negative ? -v : v;
@@ -279,7 +278,8 @@ QString decodeStatementText(const QByteArray &bytes)
 
 DecimalMark detectDecimalMark(const QStringList &amounts)
 {
-    static const QRegularExpression lastMark(QStringLiteral("([.,])(\\d{1,2})\\s*[DdCc-]?\\)?\\s*$"));
+    static const QRegularExpression lastMark(
+        QStringLiteral("([.,])(\\d{1,2})\\s*[DdCc-]?\\)?\\s*$"));
     int commas = 0, dots = 0;
     for (const QString &a : amounts) {
         const QRegularExpressionMatch m = lastMark.match(a);

@@ -78,11 +78,11 @@ QString plural(int n, const char *one, const char *many)
 
 } // namespace
 
-StatementImport::StatementImport(Connection &connection, TableCache &expenses,
-                                 TableCache &receipts, TableCache &expenseTypes,
-                                 TableCache &receiptTypes, TableCache &summaries)
-    : m_conn(connection), m_expenses(expenses), m_receipts(receipts),
-      m_expenseTypes(expenseTypes), m_receiptTypes(receiptTypes), m_summaries(summaries),
+StatementImport::StatementImport(Connection &connection, TableCache &expenses, TableCache &receipts,
+                                 TableCache &expenseTypes, TableCache &receiptTypes,
+                                 TableCache &summaries)
+    : m_conn(connection), m_expenses(expenses), m_receipts(receipts), m_expenseTypes(expenseTypes),
+      m_receiptTypes(receiptTypes), m_summaries(summaries),
       m_imported(std::make_unique<TableCache>(&connection, kImported)),
       m_layouts(std::make_unique<TableCache>(&connection, kLayouts))
 {
@@ -109,13 +109,13 @@ namespace {
 QHash<QString, int> earlierImports(Connection &conn, const QDate &from, const QDate &to)
 {
     QueryResult imports(
-        &conn, QStringLiteral(
-                   "SELECT X.EXTCONTA, X.EXTFITID, X.EXTDATA, X.EXTVALOR FROM TEXTRATO X "
-                   "WHERE X.EXTDATA BETWEEN ? AND ? AND ("
-                   "(X.EXTTABELA = 'TGASTO' AND EXISTS (SELECT 1 FROM TGASTO G "
-                   "WHERE G.GASCODIGO = X.EXTMOVIMENTO AND G.GASDATA = X.EXTDATA)) OR "
-                   "(X.EXTTABELA = 'TRECEBIMENTO' AND EXISTS (SELECT 1 FROM TRECEBIMENTO R "
-                   "WHERE R.RECCODIGO = X.EXTMOVIMENTO AND R.RECDATA = X.EXTDATA)))"));
+        &conn,
+        QStringLiteral("SELECT X.EXTCONTA, X.EXTFITID, X.EXTDATA, X.EXTVALOR FROM TEXTRATO X "
+                       "WHERE X.EXTDATA BETWEEN ? AND ? AND ("
+                       "(X.EXTTABELA = 'TGASTO' AND EXISTS (SELECT 1 FROM TGASTO G "
+                       "WHERE G.GASCODIGO = X.EXTMOVIMENTO AND G.GASDATA = X.EXTDATA)) OR "
+                       "(X.EXTTABELA = 'TRECEBIMENTO' AND EXISTS (SELECT 1 FROM TRECEBIMENTO R "
+                       "WHERE R.RECCODIGO = X.EXTMOVIMENTO AND R.RECDATA = X.EXTDATA)))"));
     imports.open({from, to});
     QHash<QString, int> earlier;
     for (int r = 0; r < imports.rowCount(); ++r)
@@ -208,8 +208,8 @@ QList<PreviewLine> StatementImport::preview(const Statement &statement)
         const auto type = proposals.constFind(proposalKey(l.isExpense(), l.description));
         if (type != proposals.constEnd()) {
             TableCache &types = l.isExpense() ? m_expenseTypes : m_receiptTypes;
-            const MovementTable &t = l.isExpense() ? MovementTable::expenses()
-                                                   : MovementTable::receipts();
+            const MovementTable &t =
+                l.isExpense() ? MovementTable::expenses() : MovementTable::receipts();
             if (!types.lookup(t.typeKey, type.value(), t.typeDescription).isNull())
                 p.type = type.value();
         }
@@ -352,10 +352,9 @@ void StatementImport::rememberMapping(const CsvTable &table, const CsvMapping &m
         m_layouts->insertWithNextCode(QStringLiteral("MODCODIGO"));
         m_layouts->setValue(QStringLiteral("MODASSINATURA"), signature);
     }
-    m_layouts->setValue(QStringLiteral("MODCABECALHO"),
-                        mapping.hasHeader && !table.rows.isEmpty()
-                            ? table.rows[0].join(table.separator)
-                            : QStringLiteral("(sem cabeçalho)"));
+    m_layouts->setValue(QStringLiteral("MODCABECALHO"), mapping.hasHeader && !table.rows.isEmpty()
+                                                            ? table.rows[0].join(table.separator)
+                                                            : QStringLiteral("(sem cabeçalho)"));
     m_layouts->setValue(QStringLiteral("MODCOLUNAS"), mapping.toText());
     saveRow(*m_layouts, OnRefusal::Drop);
 }

@@ -169,8 +169,8 @@ void TstImportWindow::previewOfTheChosenFile()
         QCOMPARE(w->lblLinhas->text(), QString("6 linhas: 6 novos, 0 já importados, 0 parecidos "
                                                "— 5 marcadas para importar"));
         QCOMPARE(columnTexts(w, ImportModel::Data),
-                 (QStringList{"05/11/2024", "15/11/2024", "20/11/2024", "20/11/2024",
-                              "25/11/2024", "01/12/2024"}));
+                 (QStringList{"05/11/2024", "15/11/2024", "20/11/2024", "20/11/2024", "25/11/2024",
+                              "01/12/2024"}));
         QCOMPARE(columnTexts(w, ImportModel::Valor),
                  (QStringList{"R$ 50,00", "R$ 4.321,09", "R$ 1.234,56", "R$ 89,90", "R$ 0,00",
                               "R$ 15,50"}));
@@ -278,8 +278,9 @@ void TstImportWindow::unreadableFileIsSaid_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "vazio.ofx"
-                           << "Não foi possível ler o extrato \"vazio.ofx\".\nO arquivo está vazio.";
+    QTest::newRow("empty")
+        << "vazio.ofx"
+        << "Não foi possível ler o extrato \"vazio.ofx\".\nO arquivo está vazio.";
     QTest::newRow("cut short") << "conta-cortada.ofx"
                                << "Não foi possível ler o extrato \"conta-cortada.ofx\".\nO "
                                   "arquivo está incompleto: ele termina antes do fim do extrato.";
@@ -315,7 +316,8 @@ void TstImportWindow::csvColumnsAskedOnceForALayout()
         QVERIFY(w->lblSaldo->isHidden());
         QCOMPARE(w->model()->rowCount(), 4);
     });
-    QCOMPARE(first, (QStringList{"lx::finance::TFColunasExtrato", "lx::finance::TFImportarExtrato"}));
+    QCOMPARE(first,
+             (QStringList{"lx::finance::TFColunasExtrato", "lx::finance::TFImportarExtrato"}));
     QCOMPARE(count("TMODELOEXTRATO"), 1);
 
     const QStringList again = importFile("extrato-pontovirgula.csv", {});

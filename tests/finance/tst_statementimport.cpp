@@ -165,8 +165,8 @@ void TstStatementImport::cleanup()
 
 void TstStatementImport::checkSummaries()
 {
-    auto sum = [&](const char *table, const char *value, const char *month, const char *year,
-                   int m, int y) {
+    auto sum = [&](const char *table, const char *value, const char *month, const char *year, int m,
+                   int y) {
         return m_f->db
             .scalar(QString("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
                         .arg(value, table, month, year),
@@ -175,15 +175,15 @@ void TstStatementImport::checkSummaries()
     };
     const int months = m_f->count("TCAIXAMES");
     for (int code = 1, seen = 0; seen < months && code < 100; ++code) {
-        const QVariant m = m_f->db.scalar("SELECT CAIMES FROM TCAIXAMES WHERE CAICODIGO = ?", {code});
+        const QVariant m =
+            m_f->db.scalar("SELECT CAIMES FROM TCAIXAMES WHERE CAICODIGO = ?", {code});
         if (m.isNull())
             continue;
         ++seen;
         const int y =
             m_f->db.scalar("SELECT CAIANO FROM TCAIXAMES WHERE CAICODIGO = ?", {code}).toInt();
         const double spent = sum("TGASTO", "GASVALOR", "GASMES", "GASANO", m.toInt(), y);
-        const double received =
-            sum("TRECEBIMENTO", "RECVALOR", "RECMES", "RECANO", m.toInt(), y);
+        const double received = sum("TRECEBIMENTO", "RECVALOR", "RECMES", "RECANO", m.toInt(), y);
         const auto column = [&](const char *c) {
             return m_f->db
                 .scalar(QString("SELECT %1 FROM TCAIXAMES WHERE CAICODIGO = ?").arg(c), {code})
@@ -216,8 +216,8 @@ void TstStatementImport::importEachFile_data()
     QTest::newRow("ofx 1.x") << "conta-1252.ofx" << 4 << 1389.96 << 1 << 4321.09 << 2 << 1;
     QTest::newRow("ofx 2.x") << "conta-utf8.ofx" << 2 << 420.44 << 1 << 2500.0 << 1 << 0;
     QTest::newRow("credit card") << "cartao.ofx" << 2 << 134.9 << 2 << 545.0 << 1 << 0;
-    QTest::newRow("csv semicolons") << "extrato-pontovirgula.csv" << 3 << 2519.12 << 1 << 4321.09
-                                    << 1 << 0;
+    QTest::newRow("csv semicolons")
+        << "extrato-pontovirgula.csv" << 3 << 2519.12 << 1 << 4321.09 << 1 << 0;
     QTest::newRow("csv commas") << "extrato-virgula.csv" << 3 << 136.5 << 1 << 1500.0 << 1 << 0;
 }
 
@@ -290,8 +290,8 @@ void TstStatementImport::repeatedIdentifierAndDeletedMovement()
     QVERIFY(m_f->expenses.locate("GASDESCRICAO", {QString("CONDOMÍNIO")}));
     window.remove();
     QList<PreviewLine> lines = m_f->steps.preview(s);
-    QCOMPARE(statuses(lines), (QStringList{"Já importado", "Já importado", "Já importado",
-                                           "Novo+", "Novo", "Já importado"}));
+    QCOMPARE(statuses(lines), (QStringList{"Já importado", "Já importado", "Já importado", "Novo+",
+                                           "Novo", "Já importado"}));
     QCOMPARE(lines[3].type, QVariant(1)); // what was chosen for it the last time
 
     QCOMPARE(m_f->steps.import(lines, &counts), QString());
@@ -306,8 +306,8 @@ void TstStatementImport::repeatedIdentifierAndDeletedMovement()
 
 void TstStatementImport::similarToMovementsTypedByHand()
 {
-    addExpense(1, 50.0, QDate(2024, 11, 5));   // PADARIA, typed by hand
-    addExpense(2, 89.9, QDate(2024, 11, 21));  // CONDOMÍNIO's value, another day
+    addExpense(1, 50.0, QDate(2024, 11, 5));  // PADARIA, typed by hand
+    addExpense(2, 89.9, QDate(2024, 11, 21)); // CONDOMÍNIO's value, another day
     m_f->db.exec("INSERT INTO TRECEBIMENTO (RECCODIGO, RECVALOR, RECDATA, RECMES, RECANO) VALUES "
                  "(1, 1234.56, '2024-11-20', 11, 2024)"); // ALUGUEL's day and value, a receipt
     QCOMPARE(statuses(m_f->steps.preview(readStatement("conta-1252.ofx"))),
@@ -322,9 +322,9 @@ void TstStatementImport::similarToMovementsTypedByHand()
 void TstStatementImport::proposedTypes()
 {
     const QDate day(2024, 3, 10);
-    const Statement first = statementOf({line(day, -10, "PIX FULANO", "a"),
-                                         line(day, -20, "Padaria  do zé", "b"),
-                                         line(day, 30, "PIX BELTRANO", "c")});
+    const Statement first =
+        statementOf({line(day, -10, "PIX FULANO", "a"), line(day, -20, "Padaria  do zé", "b"),
+                     line(day, 30, "PIX BELTRANO", "c")});
     QList<PreviewLine> lines = m_f->steps.preview(first);
     lines[0].type = 1;
     lines[1].type = 2;
@@ -335,11 +335,10 @@ void TstStatementImport::proposedTypes()
     // The same descriptions later: the type chosen last time, for lines of the same kind, and
     // whatever the case and spacing.
     const QDate later(2024, 4, 2);
-    const Statement second = statementOf({line(later, -11, "PIX FULANO", "d"),
-                                          line(later, -21, "PADARIA DO ZÉ", "e"),
-                                          line(later, 31, "PIX BELTRANO", "f"),
-                                          line(later, 12, "PIX FULANO", "g"),
-                                          line(later, -5, "outra coisa", "h")});
+    const Statement second =
+        statementOf({line(later, -11, "PIX FULANO", "d"), line(later, -21, "PADARIA DO ZÉ", "e"),
+                     line(later, 31, "PIX BELTRANO", "f"), line(later, 12, "PIX FULANO", "g"),
+                     line(later, -5, "outra coisa", "h")});
     lines = m_f->steps.preview(second);
     QCOMPARE(lines[0].type, QVariant(1));
     QCOMPARE(lines[1].type, QVariant(2));
@@ -393,8 +392,9 @@ void TstStatementImport::allOrNothing()
     QFETCH(QString, trigger);
     // Before: one expense typed by hand in November, with its summary.
     addExpense(1, 7.0, QDate(2024, 11, 2));
-    m_f->db.exec("INSERT INTO TCAIXAMES (CAICODIGO, CAIMES, CAINOMEMES, CAIANO, CAIVALORGASTO, "
-                 "CAIVALORRECEBIDO, CAIVALORDISPONIVEL) VALUES (1, 11, 'Novembro', 2024, 7, 0, -7)");
+    m_f->db.exec(
+        "INSERT INTO TCAIXAMES (CAICODIGO, CAIMES, CAINOMEMES, CAIANO, CAIVALORGASTO, "
+        "CAIVALORRECEBIDO, CAIVALORDISPONIVEL) VALUES (1, 11, 'Novembro', 2024, 7, 0, -7)");
     m_f->db.exec("CREATE EXCEPTION REFUSED 'recusado'");
     m_f->db.exec(trigger);
 
@@ -433,8 +433,7 @@ void TstStatementImport::descriptionCutToTheColumn()
     QCOMPARE(m_f->steps.import(typed(m_f->steps.preview(s)), &counts), QString());
     QCOMPARE(m_f->db.scalar("SELECT GASDESCRICAO FROM TGASTO").toString(),
              longText.simplified().left(80));
-    QCOMPARE(m_f->db.scalar("SELECT EXTDESCRICAO FROM TEXTRATO").toString(),
-             longText.simplified());
+    QCOMPARE(m_f->db.scalar("SELECT EXTDESCRICAO FROM TEXTRATO").toString(), longText.simplified());
     QCOMPARE(m_f->steps.preview(s).first().status, LineStatus::Imported);
 }
 
@@ -522,8 +521,7 @@ void TstStatementImport::texts()
     lines[1].status = LineStatus::Imported;
     lines[2].status = LineStatus::Similar;
     lines[3].status = LineStatus::Similar;
-    QCOMPARE(StatementImport::countsText(lines),
-             QString("1 novo, 1 já importado, 2 parecidos"));
+    QCOMPARE(StatementImport::countsText(lines), QString("1 novo, 1 já importado, 2 parecidos"));
 }
 
 int main(int argc, char **argv)

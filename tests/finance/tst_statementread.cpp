@@ -43,7 +43,8 @@ QStringList linesText(const Statement &s, bool withId = true)
 class TimeZone
 {
 public:
-    explicit TimeZone(const char *zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    explicit TimeZone(const char *zone)
+        : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
     {
         qputenv("TZ", zone);
         tzset();
@@ -208,8 +209,8 @@ void TstStatementRead::ofxFiles_data()
            };
     QTest::newRow("ofx 2.x, utf-8")
         << "conta-utf8.ofx" << int(Statement::Kind::Bank) << "0001/4321-5/98765-4"
-        << "Banco 0001, agência 4321-5, conta 98765-4" << QDate(2024, 12, 1)
-        << QDate(2024, 12, 31) << 2079.56
+        << "Banco 0001, agência 4321-5, conta 98765-4" << QDate(2024, 12, 1) << QDate(2024, 12, 31)
+        << 2079.56
         << QStringList{
                "05/12/2024|2500.00|PIX RECEBIDO - José & Filhos Ltda|X-0001",
                "10/12/2024|-320.45|Supermercado Pão de Açúcar|X-0002",
@@ -283,8 +284,7 @@ void TstStatementRead::ofxTextLibofxMisreads()
     for (const bool utf8 : {false, true}) {
         // Also as UTF-8 under its Windows-1252 header, as some banks write it: libofx then
         // reads every accented letter as two.
-        const QByteArray content =
-            utf8 ? fromWindows1252(bytes).toUtf8() : bytes;
+        const QByteArray content = utf8 ? fromWindows1252(bytes).toUtf8() : bytes;
         const QString path = dir.filePath(utf8 ? "utf8.ofx" : "cp1252.ofx");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -328,11 +328,13 @@ void TstStatementRead::brokenFiles_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "vazio.ofx" << "O arquivo está vazio.";
+    QTest::newRow("empty") << "vazio.ofx"
+                           << "O arquivo está vazio.";
     QTest::newRow("cut short") << "conta-cortada.ofx"
                                << "O arquivo está incompleto: ele termina antes do fim do extrato.";
     QTest::newRow("no statement")
-        << "sem-extrato.ofx" << "O arquivo OFX não traz extrato de conta nem de cartão de crédito.";
+        << "sem-extrato.ofx"
+        << "O arquivo OFX não traz extrato de conta nem de cartão de crédito.";
     QTest::newRow("not a statement")
         << "nao-e-extrato.txt"
         << "O arquivo não é um extrato OFX nem CSV: as colunas não estão separadas por ponto e "
@@ -340,7 +342,8 @@ void TstStatementRead::brokenFiles_data()
     QTest::newRow("csv cut short")
         << "extrato-cortado.csv"
         << "O arquivo está incompleto: ele termina no meio de um texto entre aspas (linha 3).";
-    QTest::newRow("missing") << "nao-existe.ofx" << "O arquivo não foi encontrado.";
+    QTest::newRow("missing") << "nao-existe.ofx"
+                             << "O arquivo não foi encontrado.";
 }
 
 void TstStatementRead::brokenFiles()
@@ -362,17 +365,16 @@ void TstStatementRead::csvFiles_data()
     QTest::newRow("semicolons")
         << "extrato-pontovirgula.csv"
         << "cabecalho=1;data=0;descricao=1;valor=2;debito=-1;credito=-1;id=3"
-        << QStringList{"05/11/2024|-50.00|PADARIA SÃO JOÃO|1001",
-                       "15/11/2024|4321.09|SALÁRIO|1002", "20/11/2024|-1234.56|ALUGUEL|1003",
-                       "20/11/2024|-1234.56|ALUGUEL|1004"};
+        << QStringList{"05/11/2024|-50.00|PADARIA SÃO JOÃO|1001", "15/11/2024|4321.09|SALÁRIO|1002",
+                       "20/11/2024|-1234.56|ALUGUEL|1003", "20/11/2024|-1234.56|ALUGUEL|1004"};
     // UTF-8, ',', yyyy-MM-dd, decimal dot, quoted text, debit and credit columns, no
     // identifier, and two equal lines that stay two lines.
-    QTest::newRow("commas")
-        << "extrato-virgula.csv"
-        << "cabecalho=1;data=0;descricao=1;valor=-1;debito=2;credito=3;id=-1"
-        << QStringList{"02/12/2024|-120.50|Mercado Açaí, filial 2",
-                       "03/12/2024|1500.00|Transferência recebida",
-                       "03/12/2024|-8.00|Café \"Bom Dia\"", "03/12/2024|-8.00|Café \"Bom Dia\""};
+    QTest::newRow("commas") << "extrato-virgula.csv"
+                            << "cabecalho=1;data=0;descricao=1;valor=-1;debito=2;credito=3;id=-1"
+                            << QStringList{"02/12/2024|-120.50|Mercado Açaí, filial 2",
+                                           "03/12/2024|1500.00|Transferência recebida",
+                                           "03/12/2024|-8.00|Café \"Bom Dia\"",
+                                           "03/12/2024|-8.00|Café \"Bom Dia\""};
 }
 
 void TstStatementRead::csvFiles()
@@ -418,15 +420,15 @@ void TstStatementRead::csvWithoutHeaderIsMappedByItsValues()
     QCOMPARE(t.rows.size(), 3);
     QCOMPARE(t.lineNumbers, (QList<int>{1, 2, 4}));
     const CsvMapping m = guessCsvMapping(t);
-    QCOMPARE(m.toText(), QString("cabecalho=0;data=0;descricao=1;valor=2;debito=-1;credito=-1;id=-1"));
+    QCOMPARE(m.toText(),
+             QString("cabecalho=0;data=0;descricao=1;valor=2;debito=-1;credito=-1;id=-1"));
     Statement s;
     QCOMPARE(csvStatement(t, m, &s), QString());
     QCOMPARE(linesText(s, false),
              (QStringList{"05/11/2024|-50.00|COMPRA PADARIA", "06/11/2024|1000.00|DEPOSITO",
                           "07/11/2024|-12.50|TARIFA"}));
-    QCOMPARE(t.columnNames(false),
-             (QStringList{"Coluna 1 (05/11/2024)", "Coluna 2 (COMPRA PADARIA)",
-                          "Coluna 3 (-50,00)"}));
+    QCOMPARE(t.columnNames(false), (QStringList{"Coluna 1 (05/11/2024)",
+                                                "Coluna 2 (COMPRA PADARIA)", "Coluna 3 (-50,00)"}));
 }
 
 void TstStatementRead::csvBadRowsNameTheirLine_data()
@@ -442,8 +444,8 @@ void TstStatementRead::csvBadRowsNameTheirLine_data()
     QTest::newRow("row cut short") << header + "06/11/2024;MERCADO\n"
                                    << "A linha 3 do arquivo está incompleta: ela tem 2 colunas, "
                                       "e são esperadas 3.";
-    QTest::newRow("only a header") << QByteArray("Data;Histórico;Valor\n")
-                                   << "O extrato não tem lançamentos.";
+    QTest::newRow("only a header")
+        << QByteArray("Data;Histórico;Valor\n") << "O extrato não tem lançamentos.";
 }
 
 void TstStatementRead::csvBadRowsNameTheirLine()
@@ -465,11 +467,14 @@ void TstStatementRead::csvMappingProblems_data()
 {
     QTest::addColumn<QString>("mapping");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("usable") << "cabecalho=1;data=0;descricao=1;valor=2" << "";
+    QTest::newRow("usable") << "cabecalho=1;data=0;descricao=1;valor=2"
+                            << "";
     QTest::newRow("debit and credit") << "cabecalho=1;data=0;descricao=1;debito=2;credito=3"
                                       << "";
-    QTest::newRow("debit only") << "cabecalho=1;data=0;descricao=1;debito=2" << "";
-    QTest::newRow("no date") << "cabecalho=1;descricao=1;valor=2" << "Escolha a coluna da data.";
+    QTest::newRow("debit only") << "cabecalho=1;data=0;descricao=1;debito=2"
+                                << "";
+    QTest::newRow("no date") << "cabecalho=1;descricao=1;valor=2"
+                             << "Escolha a coluna da data.";
     QTest::newRow("no description") << "cabecalho=1;data=0;valor=2"
                                     << "Escolha a coluna da descrição.";
     QTest::newRow("no value") << "cabecalho=1;data=0;descricao=1"
@@ -479,7 +484,8 @@ void TstStatementRead::csvMappingProblems_data()
         << "Escolha a coluna do valor ou as colunas de débito e crédito, não as três.";
     QTest::newRow("one column twice") << "cabecalho=1;data=0;descricao=0;valor=2"
                                       << "Uma coluna foi escolhida para mais de um campo.";
-    QTest::newRow("unknown text") << "data=zero" << "Escolha a coluna da data.";
+    QTest::newRow("unknown text") << "data=zero"
+                                  << "Escolha a coluna da data.";
 }
 
 void TstStatementRead::csvMappingProblems()
@@ -504,7 +510,8 @@ void TstStatementRead::csvMappingTextRoundTrips()
 void TstStatementRead::csvLayoutSignature()
 {
     const CsvTable a = tableOf("Data;Descrição;Valor\n05/11/2024;X;-1,00\n");
-    const CsvTable sameHeader = tableOf("Data;Descrição;Valor\n01/01/2025;Y;2,00\n09/01/2025;Z;3\n");
+    const CsvTable sameHeader =
+        tableOf("Data;Descrição;Valor\n01/01/2025;Y;2,00\n09/01/2025;Z;3\n");
     const CsvTable otherHeader = tableOf("Data;Histórico;Valor\n05/11/2024;X;-1,00\n");
     const CsvTable noHeader = tableOf("05/11/2024;X;-1,00\n");
     const CsvTable noHeaderOther = tableOf("06/11/2024;Y;-2,00\n");
