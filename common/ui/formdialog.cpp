@@ -18,6 +18,20 @@ void centerOnScreen(QWidget *window)
     window->move(frame.topLeft());
 }
 
+void fitToScreen(QWidget *window, const QSize &wanted)
+{
+    const QScreen *s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QSize size = wanted;
+    if (s) {
+        // Before the window is first shown its frame is not known: leave room for a title bar.
+        QSize frame = window->frameGeometry().size() - window->geometry().size();
+        if (frame.isEmpty())
+            frame = QSize(16, 40);
+        size = size.boundedTo(s->availableGeometry().size() - frame);
+    }
+    window->resize(size.expandedTo(window->minimumSize()));
+}
+
 namespace {
 class ShowWatcher : public QObject
 {
