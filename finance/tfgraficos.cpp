@@ -507,8 +507,8 @@ void TFGraficos::RadioGroup1Click()
 void TFGraficos::save(QChartView *view)
 {
     // The question about replacing a file is about the one written, with ".BMP" added.
-    const QString path = ui::Dialogs::saveFileName(this, QStringLiteral("Salvar Gráfico"), QString(),
-                                                   QString(), chartFileName);
+    const QString path = ui::Dialogs::saveFileName(this, QStringLiteral("Salvar Gráfico"),
+                                                   QString(), QString(), chartFileName);
     if (path.isEmpty())
         return;
     const QImage picture = view->grab().toImage();

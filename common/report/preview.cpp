@@ -63,8 +63,8 @@ void PreviewWindow::paintOn(QPrinter *printer)
 void PreviewWindow::savePdf()
 {
     const QString name = ui::Dialogs::saveFileName(
-        this, QStringLiteral("Salvar PDF"), QDir::homePath(), QStringLiteral("Arquivos PDF (*.pdf)"),
-        [](const QString &chosen) {
+        this, QStringLiteral("Salvar PDF"), QDir::homePath(),
+        QStringLiteral("Arquivos PDF (*.pdf)"), [](const QString &chosen) {
             return chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
                        ? chosen
                        : chosen + QStringLiteral(".pdf");

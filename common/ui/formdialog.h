@@ -11,7 +11,8 @@ namespace lx::ui {
 void centerOnScreen(QWidget *window);
 
 /// Gives window the size wanted, or less where the free area of its screen is smaller (room
-/// left for the frame the window system adds), so that all of it can be seen and reached.
+/// left for the frame the window system adds), and centres it there, so that all of it can be
+/// seen and reached.
 void fitToScreen(QWidget *window, const QSize &wanted);
 
 /// Runs handler under guard() each time window is shown by the program (not when the window

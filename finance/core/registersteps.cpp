@@ -73,7 +73,8 @@ QString RegisterSteps::remove()
 {
     if (!m_uses.isEmpty() && m_cache.isOpen() && !m_cache.isEmpty()) {
         const QVariant code = m_cache.value(m_codeField);
-        const int users = code.isNull() ? 0 : countUses(*m_cache.connection(), m_uses, code.toInt());
+        const int users =
+            code.isNull() ? 0 : countUses(*m_cache.connection(), m_uses, code.toInt());
         if (users > 0)
             return QStringLiteral("Este tipo está em uso por %1 %2 e não pode ser excluído.")
                 .arg(users)

@@ -315,7 +315,8 @@ void TstDbErrors::creating_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("said"); // %1 the file asked for, %2 its folder
     QTest::newRow("folder missing")
-        << "missing" << "Não foi possível criar o banco de dados %1: a pasta %2 não existe.";
+        << "missing"
+        << "Não foi possível criar o banco de dados %1: a pasta %2 não existe.";
     // Not even root may create a file in /sys.
     QTest::newRow("no permission") << "forbidden"
                                    << "Não foi possível criar o banco de dados %1: falta "

@@ -365,16 +365,20 @@ void TstContasAPagar::closingWhileEditingAsks_data()
     QTest::addColumn<int>("bills");   // on the server afterwards
     QTest::addColumn<int>("changed"); // instalments of 300 on the server afterwards
     QTest::newRow("bill, Sim saves it with its plan")
-        << "bill" << "4" << int(QMessageBox::Yes) << true << 1 << 0;
-    QTest::newRow("bill, Não drops it") << "bill" << "4" << int(QMessageBox::No) << true << 0 << 0;
+        << "bill"
+        << "4" << int(QMessageBox::Yes) << true << 1 << 0;
+    QTest::newRow("bill, Não drops it") << "bill"
+                                        << "4" << int(QMessageBox::No) << true << 0 << 0;
     QTest::newRow("bill, Cancelar keeps editing")
-        << "bill" << "4" << int(QMessageBox::Cancel) << false << 0 << 0;
+        << "bill"
+        << "4" << int(QMessageBox::Cancel) << false << 0 << 0;
     QTest::newRow("bill, Sim refused: no instalments")
-        << "bill" << "0" << int(QMessageBox::Yes) << false << 0 << 0;
-    QTest::newRow("instalment, Sim saves it")
-        << "instalment" << "4" << int(QMessageBox::Yes) << true << 1 << 1;
-    QTest::newRow("instalment, Não drops it")
-        << "instalment" << "4" << int(QMessageBox::No) << true << 1 << 0;
+        << "bill"
+        << "0" << int(QMessageBox::Yes) << false << 0 << 0;
+    QTest::newRow("instalment, Sim saves it") << "instalment"
+                                              << "4" << int(QMessageBox::Yes) << true << 1 << 1;
+    QTest::newRow("instalment, Não drops it") << "instalment"
+                                              << "4" << int(QMessageBox::No) << true << 1 << 0;
 }
 
 void TstContasAPagar::closingWhileEditingAsks()

@@ -287,8 +287,8 @@ void TstMovements::emptyField_data()
                                       << "GASTIPO";
     QTest::newRow("receipt, no value") << "receipt" << QVariant(1) << QVariant() << "Salário"
                                        << "RECVALOR";
-    QTest::newRow("expense, neither: the type first") << "expense" << QVariant() << QVariant()
-                                                      << "" << "GASTIPO";
+    QTest::newRow("expense, neither: the type first") << "expense" << QVariant() << QVariant() << ""
+                                                      << "GASTIPO";
 }
 
 void TstMovements::emptyField()
@@ -309,9 +309,8 @@ void TstMovements::emptyField()
     QCOMPARE(mov.emptyField(), empty);
     QCOMPARE(c.state(), TableCache::Insert);
     if (!empty.isEmpty())
-        QCOMPARE(fillInText(c, empty), "Preencha o campo '" +
-                                           QString(empty.endsWith("TIPO") ? "Tipo" : "Valor") +
-                                           "'.");
+        QCOMPARE(fillInText(c, empty),
+                 "Preencha o campo '" + QString(empty.endsWith("TIPO") ? "Tipo" : "Valor") + "'.");
 }
 
 void TstMovements::typeUses_data()
@@ -340,8 +339,7 @@ void TstMovements::typeUses()
                             "INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (1, 1)",
                             "INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (2, 1)"})
         m_f->db.exec(sql);
-    QCOMPARE(countUses(*m_f->conn, kind == "expense" ? expenseTypeUses() : receiptTypeUses(),
-                       code),
+    QCOMPARE(countUses(*m_f->conn, kind == "expense" ? expenseTypeUses() : receiptTypeUses(), code),
              uses);
 }
 

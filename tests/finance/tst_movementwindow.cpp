@@ -325,12 +325,10 @@ void TestMovementWindow::closingWhileEditingAsks_data()
     QTest::addColumn<QString>("stored"); // the description on the server afterwards
     QTest::newRow("TFGasto, Esc while inserting") << "TFGasto"
                                                   << "esc" << true << true << "Mercado";
-    QTest::newRow("TFRecebimento, Esc while changing")
-        << "TFRecebimento"
-        << "esc" << false << true << "Mercado";
-    QTest::newRow("TFGasto, close box, Não while changing")
-        << "TFGasto"
-        << "nao" << false << true << "Mercado";
+    QTest::newRow("TFRecebimento, Esc while changing") << "TFRecebimento"
+                                                       << "esc" << false << true << "Mercado";
+    QTest::newRow("TFGasto, close box, Não while changing") << "TFGasto"
+                                                            << "nao" << false << true << "Mercado";
     QTest::newRow("TFRecebimento, close box, Não while inserting")
         << "TFRecebimento"
         << "nao" << true << true << "Mercado";
@@ -433,18 +431,16 @@ void TestMovementWindow::emptyTypeOrValueIsRefused_data()
     QTest::newRow("TFRecebimento, no value") << "TFRecebimento" << true << ""
                                              << "Salario"
                                              << "Preencha o campo 'Valor'.";
-    QTest::newRow("TFGasto, neither: the type first")
-        << "TFGasto" << false << ""
-        << "Mercado"
-        << "Preencha o campo 'Tipo'.";
+    QTest::newRow("TFGasto, neither: the type first") << "TFGasto" << false << ""
+                                                      << "Mercado"
+                                                      << "Preencha o campo 'Tipo'.";
     QTest::newRow("TFRecebimento, no type") << "TFRecebimento" << false << "3,00"
                                             << ""
                                             << "Preencha o campo 'Tipo'.";
     QTest::newRow("TFGasto, no description is fine") << "TFGasto" << true << "12,50"
                                                      << "" << QString();
-    QTest::newRow("TFRecebimento, a value of zero is a value")
-        << "TFRecebimento" << true << "0,00"
-        << "Acerto" << QString();
+    QTest::newRow("TFRecebimento, a value of zero is a value") << "TFRecebimento" << true << "0,00"
+                                                               << "Acerto" << QString();
 }
 
 void TestMovementWindow::emptyTypeOrValueIsRefused()

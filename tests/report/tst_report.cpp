@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPrintPreviewWidget>
-#include <QScreen>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -413,14 +413,13 @@ void TstReport::previewFitsTheScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // All of it on the screen's free area, buttons included.
     const QRect area = w.screen()->availableGeometry();
-    QVERIFY2(area.contains(w.frameGeometry()),
-             qPrintable(QString("%1x%2+%3+%4 outside %5x%6")
-                            .arg(w.frameGeometry().width())
-                            .arg(w.frameGeometry().height())
-                            .arg(w.frameGeometry().x())
-                            .arg(w.frameGeometry().y())
-                            .arg(area.width())
-                            .arg(area.height())));
+    QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QString("%1x%2+%3+%4 outside %5x%6")
+                                                              .arg(w.frameGeometry().width())
+                                                              .arg(w.frameGeometry().height())
+                                                              .arg(w.frameGeometry().x())
+                                                              .arg(w.frameGeometry().y())
+                                                              .arg(area.width())
+                                                              .arg(area.height())));
     // A screen with room keeps the size the preview asks for.
     QVERIFY(w.height() >= std::min(1000, area.height() - 80));
 }
