@@ -16,6 +16,7 @@ struct Script
     QQueue<bool> confirms;
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QString> fileNames;
+    QQueue<QString> openNames;
     QList<Dialogs::Shown> shown;
     Dialogs::ModalHook modalHook;
     QString title;
@@ -131,12 +132,22 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &caption, const QSt
     return path;
 }
 
+QString Dialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+{
+    script().shown << Shown{OpenFile, caption, dir, QMessageBox::NoButton, {}};
+    if (script().on)
+        return script().openNames.isEmpty() ? QString() : script().openNames.dequeue();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
 void Dialogs::setScripted(bool on)
 {
     script().on = on;
     script().confirms.clear();
     script().answers.clear();
     script().fileNames.clear();
+    script().openNames.clear();
 }
 bool Dialogs::isScripted()
 {
@@ -153,6 +164,10 @@ void Dialogs::queueAnswer(QMessageBox::StandardButton answer)
 void Dialogs::queueSaveFileName(const QString &fileName)
 {
     script().fileNames.enqueue(fileName);
+}
+void Dialogs::queueOpenFileName(const QString &fileName)
+{
+    script().openNames.enqueue(fileName);
 }
 const QList<Dialogs::Shown> &Dialogs::shown()
 {

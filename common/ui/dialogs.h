@@ -11,13 +11,13 @@ class QWidget;
 
 namespace lx::ui {
 
-/// The program's boxes: plain message, confirmation, three-way question, error box and
-/// save-file dialog. Tests switch on scripted mode: nothing modal is shown, confirmations,
-/// questions and file names are answered from queues, and every box is recorded.
+/// The program's boxes: plain message, confirmation, three-way question, error box and the
+/// open- and save-file dialogs. Tests switch on scripted mode: nothing modal is shown,
+/// confirmations, questions and file names are answered from queues, and every box is recorded.
 class Dialogs
 {
 public:
-    enum Kind { Message, Confirm, Error, SaveFile, Question };
+    enum Kind { Message, Confirm, Error, SaveFile, OpenFile, Question };
     struct Shown
     {
         Kind kind;
@@ -48,6 +48,9 @@ public:
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                 const QString &filter,
                                 const std::function<QString(const QString &)> &written = {});
+    /// An existing file to read; empty when the user cancels.
+    static QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter);
 
     /// Shows a window modally; while a test has set the modal hook, the window is shown
     /// without blocking and handed to the hook instead.
@@ -66,6 +69,8 @@ public:
     /// its default button, Yes.
     static void queueAnswer(QMessageBox::StandardButton answer);
     static void queueSaveFileName(const QString &fileName);
+    /// The next open-file dialog's answer; without one, a scripted dialog is cancelled.
+    static void queueOpenFileName(const QString &fileName);
     static const QList<Shown> &shown();
     static void clearShown();
     /// The texts of the boxes of one kind shown so far.

@@ -151,9 +151,9 @@ void TstDbErrors::wrongPassword()
     raw = QSqlDatabase();
     QSqlDatabase::removeDatabase("wrong-password");
     QCOMPARE(e.kind(), DbError::LoginRefused);
-    QCOMPARE(e.message(), QString("O servidor do banco de dados recusou o usuário e a senha da "
-                                  "conexão.\nA senha do usuário SYSDBA no servidor deve ser a do "
-                                  "Lembrix QOR."));
+    // The connection adds the account and where it came from (tst_connection).
+    QCOMPARE(e.message(),
+             QString("O servidor do banco de dados recusou o usuário e a senha da conexão."));
     QVERIFY2(e.details().contains("user name and password are not defined"),
              qPrintable(e.details()));
 }
@@ -411,9 +411,10 @@ void TstDbErrors::criabancoSaysWhatWentWrong()
     tool.start(LX_CRIABANCO, {path});
     QVERIFY(tool.waitForFinished(60000));
     QCOMPARE(tool.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
-             "criabanco: Não foi possível criar o banco de dados " + path + ": a pasta " +
-                 dir.filePath("nao/existe") + " não existe.\n");
+    // What went wrong first, in Portuguese; the engine's own words may follow.
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardError()).split('\n');
+    QCOMPARE(lines.first(), "criabanco: Não foi possível criar o banco de dados " + path +
+                                ": a pasta " + dir.filePath("nao/existe") + " não existe.");
     QVERIFY(tool.readAllStandardOutput().isEmpty());
 }
 
