@@ -37,6 +37,7 @@ TFCompromissos::TFCompromissos(Program &program, QWidget *parent)
     setObjectName(QStringLiteral("FCompromissos"));
     setWindowTitle(QStringLiteral("Compromissos"));
     build();
+    setSaveAction([this] { btnSalvarClick(); });
     navegar();
 }
 

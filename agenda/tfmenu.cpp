@@ -2,6 +2,7 @@
 
 #include "agenda/agendadata.h"
 #include "agenda/tffiltrorelatorio.h"
+#include "db/rowactions.h"
 #include "db/tablecache.h"
 #include "ui/buttons.h"
 #include "ui/datasource.h"
@@ -64,6 +65,7 @@ TFMenu::TFMenu(AgendaData *dm, const QString &aliasFile, const QString &programF
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     build();
     buildShortcuts();
+    setSaveAction([this] { btnSalvarClick(); });
     FormCreate(aliasFile, programFolder);
 }
 
@@ -247,7 +249,8 @@ void TFMenu::navegar()
     txtNome->setFixedWidth(m_nameWidth + searchWidening);
     btnSalvar1->setEnabled(false);
     btnSalvar1->hide();
-    m_book.cache().refresh();
+    // The contact just saved stays the current one.
+    refreshKeepingRow(m_book.cache());
     txtNome->setFocus(Qt::OtherFocusReason);
 }
 

@@ -506,11 +506,11 @@ void TFGraficos::RadioGroup1Click()
 
 void TFGraficos::save(QChartView *view)
 {
-    const QString chosen =
-        ui::Dialogs::saveFileName(this, QStringLiteral("Salvar Gráfico"), QString(), QString());
-    if (chosen.isEmpty())
+    // The question about replacing a file is about the one written, with ".BMP" added.
+    const QString path = ui::Dialogs::saveFileName(this, QStringLiteral("Salvar Gráfico"),
+                                                   QString(), QString(), chartFileName);
+    if (path.isEmpty())
         return;
-    const QString path = chartFileName(chosen);
     const QImage picture = view->grab().toImage();
     if (!picture.save(path, "BMP"))
         throw DbError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".")

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace lx {
 
 namespace {
@@ -152,6 +154,42 @@ DbError serverError(const QString &serverText, const QString &databasePath)
                                       "permissão para esta operação."),
                        serverText);
     return DbError(QStringLiteral("O banco de dados não pôde concluir a operação."), serverText);
+}
+
+DbError creationError(const QString &serverText, const QString &databasePath)
+{
+    const QString t = serverText.toLower();
+    auto has = [&](const char *words) { return t.contains(QLatin1String(words)); };
+    QString host, file;
+    splitServer(databasePath, &host, &file);
+    const int cut =
+        std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\')));
+    QString folder = cut > 0 ? file.left(cut) : (cut == 0 ? file.left(1) : QStringLiteral("."));
+    if (!host.isEmpty())
+        folder = host + QLatin1Char(':') + folder;
+
+    if (has("file exists"))
+        return DbError(
+            QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(databasePath),
+            serverText);
+    if (has("no such file or directory") || has("cannot find the path") ||
+        has("cannot find the file"))
+        return DbError(QStringLiteral("Não foi possível criar o banco de dados %1: a pasta %2 não "
+                                      "existe.")
+                           .arg(databasePath, folder),
+                       serverText);
+    if (has("permission denied") || has("access is denied") || has("read-only file system") ||
+        has("operation not permitted"))
+        return DbError(QStringLiteral("Não foi possível criar o banco de dados %1: falta "
+                                      "permissão para criar arquivos na pasta %2.")
+                           .arg(databasePath, folder),
+                       serverText);
+    if (has("i/o error during"))
+        return DbError(
+            QStringLiteral("Não foi possível criar o banco de dados %1.").arg(databasePath),
+            serverText);
+    // An unreachable server or a refused login reads as it does when connecting.
+    return serverError(serverText, databasePath);
 }
 
 } // namespace lx

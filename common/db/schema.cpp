@@ -339,7 +339,11 @@ void createDatabase(const QString &path, const QString &user, const QString &pas
             .toUtf8();
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
-    execImmediate(&db, &tr, create);
+    try {
+        execImmediate(&db, &tr, create);
+    } catch (const DbError &e) {
+        throw creationError(e.message(), path);
+    }
 
     ISC_STATUS_ARRAY status;
     auto fail = [&](const QString &message) {

@@ -5,6 +5,7 @@
 #include "report/printing.h"
 #include "report/report.h"
 #include "ui/dialogs.h"
+#include "ui/formdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +44,7 @@ PreviewWindow::PreviewWindow(Report &report, QWidget *parent)
         bar->addAction(m_save);
     else
         addAction(m_save);
-    resize(900, 1000);
+    ui::fitToScreen(this, QSize(900, 1000));
 }
 
 void PreviewWindow::paintOn(QPrinter *printer)
@@ -61,12 +62,15 @@ void PreviewWindow::paintOn(QPrinter *printer)
 
 void PreviewWindow::savePdf()
 {
-    QString name = ui::Dialogs::saveFileName(this, QStringLiteral("Salvar PDF"), QDir::homePath(),
-                                             QStringLiteral("Arquivos PDF (*.pdf)"));
+    const QString name = ui::Dialogs::saveFileName(
+        this, QStringLiteral("Salvar PDF"), QDir::homePath(),
+        QStringLiteral("Arquivos PDF (*.pdf)"), [](const QString &chosen) {
+            return chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+                       ? chosen
+                       : chosen + QStringLiteral(".pdf");
+        });
     if (name.isEmpty())
         return;
-    if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        name += QStringLiteral(".pdf");
     try {
         m_report.writePdf(name);
     } catch (const DbError &e) {

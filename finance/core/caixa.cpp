@@ -150,4 +150,20 @@ bool locateMonth(TableCache &summaries, int month, const QString &yearText)
     return summaries.locate(QStringLiteral("CAIMES;CAIANO"), {month, year});
 }
 
+QString searchMonth(TableCache &summaries, int month, const QString &yearText)
+{
+    if (locateMonth(summaries, month, yearText))
+        return {};
+    if (monthName(month).isEmpty())
+        return QStringLiteral("Selecione o mês.");
+    return QStringLiteral("Nenhum movimento em %1 de %2.")
+        .arg(monthName(month))
+        .arg(yearText.trimmed().toInt());
+}
+
+void orderByMonth(TableCache &summaries)
+{
+    summaries.setOrder(QStringLiteral("CAIANO, CAIMES, CAICODIGO"));
+}
+
 } // namespace lx::finance

@@ -58,6 +58,11 @@ bool Movements::edit()
     return true;
 }
 
+QString Movements::emptyField() const
+{
+    return firstEmptyField(m_movements, {m_t.type, m_t.amount});
+}
+
 void Movements::save(const QString &dateText)
 {
     const QDate date = parseDate(dateText);

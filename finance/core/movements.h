@@ -50,6 +50,10 @@ public:
     int insertNew();
     /// Puts the current movement into edit mode; false when one was already being edited.
     bool edit();
+    /// The first field a movement must fill (its type, then its value) that the movement being
+    /// edited leaves empty, after the bound controls wrote what was typed; empty when there is
+    /// none. The description may stay empty. The window refuses the save then.
+    QString emptyField() const;
     /// Converts the date text (dd/mm/yyyy), stores the date with its month and year, posts,
     /// applies and recomputes that month. A text that is not a date stops before anything is
     /// posted; when the server refuses either change, neither is kept and the movement is

@@ -11,12 +11,14 @@
 #include "ui/dbgrid.h"
 #include "ui/dbmemo.h"
 #include "ui/dbnavigator.h"
+#include "ui/dialogs.h"
 #include "ui/maskedit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -88,7 +90,8 @@ private slots:
     void searchTabClosedWhileEditing();
     void keysFromSearchTab_data();
     void keysFromSearchTab();
-    void closingWhileEditingCancels();
+    void closingWhileEditingAsks_data();
+    void closingWhileEditingAsks();
     void printOpensFilter();
     void todayListAfterReopen();
 };
@@ -545,19 +548,49 @@ void TstCompromissos::keysFromSearchTab()
     QVERIFY(!w->isEditing());
 }
 
-void TstCompromissos::closingWhileEditingCancels()
+void TstCompromissos::closingWhileEditingAsks_data()
 {
+    QTest::addColumn<QString>("how"); // "esc", or the close box answered "sim", "nao", "cancelar"
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("rows"); // on the server afterwards
+    QTest::newRow("Esc cancels") << "esc" << false << 3;
+    QTest::newRow("close box, Não") << "nao" << true << 3;
+    QTest::newRow("close box, Sim") << "sim" << true << 4;
+    QTest::newRow("close box, Cancelar") << "cancelar" << false << 3;
+}
+
+void TstCompromissos::closingWhileEditingAsks()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, closed);
+    QFETCH(int, rows);
     Fx f;
     addThree(f);
     TFCompromissos *w = open(f);
     QVERIFY(w);
     w->btnNovo->click();
     QTest::keyClicks(w->DBEdit2, "Feira");
-    w->close();
-    QVERIFY(!cacheOf(f).isEditing());
+    if (how == "esc") {
+        // Here Esc is "Cancelar": the window stays, browsing.
+        QTest::keyClick(w->DBEdit2, Qt::Key_Escape);
+    } else {
+        ui::Dialogs::queueAnswer(how == "sim"   ? QMessageBox::Yes
+                                 : how == "nao" ? QMessageBox::No
+                                                : QMessageBox::Cancel);
+        w->close();
+    }
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Question),
+             how == "esc" ? QStringList{} : QStringList{"Salvar as alterações?"});
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Error), QStringList{});
+    QCOMPARE(w->isVisible(), !closed);
+    QCOMPARE(count(f), rows);
+    QCOMPARE(cacheOf(f).isEditing(), how == "cancelar");
+    QCOMPARE(w->isEditing(), how == "cancelar");
     QCOMPARE(cacheOf(f).pendingCount(), 0);
-    QCOMPARE(cacheOf(f).recordCount(), 3);
-    QCOMPARE(count(f), 3);
+    // The new row is still shown while it is being edited.
+    QCOMPARE(cacheOf(f).recordCount(), how == "cancelar" ? rows + 1 : rows);
+    if (how == "cancelar")
+        QCOMPARE(w->DBEdit2->text(), QString("Feira"));
 }
 
 void TstCompromissos::printOpensFilter()

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -74,6 +75,8 @@ private slots:
     void changeCopiesRowWithoutSearching();
     void filterSurvivesSaveAndCancel_data();
     void filterSurvivesSaveAndCancel();
+    void contactStaysCurrent_data();
+    void contactStaysCurrent();
     void nothingToChangeOrDelete_data();
     void nothingToChangeOrDelete();
     void entryKeys_data();
@@ -85,7 +88,8 @@ private slots:
     void partPhoneIsRefused();
     void shortcutsFollowTheirButtons_data();
     void shortcutsFollowTheirButtons();
-    void closingWhileEditingDropsTheRow();
+    void closingWhileEditingAsks_data();
+    void closingWhileEditingAsks();
     void maximizeAndRestore();
     void openedFromMainWindow();
     void printOpensFilterWindow();
@@ -288,6 +292,46 @@ void TstPhoneBookWindow::filterSurvivesSaveAndCancel()
     QCOMPARE(stored(f, 1, "EMAIL").toString(), save ? QString("x@example.org") : QString());
 }
 
+void TstPhoneBookWindow::contactStaysCurrent_data()
+{
+    QTest::addColumn<QString>("action"); // "change", "new" or "cancel"
+    QTest::addColumn<QString>("current");
+    QTest::newRow("saved change") << "change"
+                                  << "Bruno";
+    QTest::newRow("saved new contact") << "new"
+                                       << "Carla";
+    QTest::newRow("cancelled change") << "cancel"
+                                      << "Bruno";
+}
+
+void TstPhoneBookWindow::contactStaysCurrent()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, current);
+    Fx f;
+    f.addContact(1, "Ana");
+    f.addContact(2, "Bruno");
+    f.addContact(3, "Mariana");
+    TFMenu *w = open(f);
+    TableCache &c = *w->dm().TBCONTATO;
+    if (action == "new") {
+        w->btnNovo->click();
+        w->txtNome->setText("Carla");
+    } else {
+        QVERIFY(c.locate("NOME", {"Bruno"}));
+        w->btnAlterar->click();
+        w->txtEmail->setText("b@example.org");
+    }
+    (action == "cancel" ? w->btnCancelar : w->btnSalvar)->click();
+    QCOMPARE(Dialogs::texts(Dialogs::Error), QStringList{});
+    QVERIFY(browsing(w));
+    QCOMPARE(c.value("NOME").toString(), current);
+    QCOMPARE(w->DBGrid1->currentIndex().row(), c.currentRow());
+    // "Alterar" now changes the contact the user just saw.
+    w->btnAlterar->click();
+    QCOMPARE(w->txtNome->text(), current);
+}
+
 void TstPhoneBookWindow::nothingToChangeOrDelete_data()
 {
     QTest::addColumn<bool>("emptyTable");
@@ -483,20 +527,43 @@ void TstPhoneBookWindow::shortcutsFollowTheirButtons()
         QCOMPARE(w->txtNome->text(), QString("an")); // nothing happened to the search
 }
 
-void TstPhoneBookWindow::closingWhileEditingDropsTheRow()
+void TstPhoneBookWindow::closingWhileEditingAsks_data()
 {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("stored"); // the names on the server afterwards
+    QTest::newRow("Não drops the row") << int(QMessageBox::No) << true << QStringList{"Ana"};
+    QTest::newRow("Sim saves it") << int(QMessageBox::Yes) << true << QStringList{"Ana", "Bia"};
+    QTest::newRow("Cancelar keeps editing")
+        << int(QMessageBox::Cancel) << false << QStringList{"Ana"};
+}
+
+void TstPhoneBookWindow::closingWhileEditingAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, stored);
     Fx f;
     f.addContact(1, "Ana");
     TFMenu *w = open(f);
     w->btnNovo->click();
     QTest::keyClicks(w->txtNome, "Bia");
+    Dialogs::queueAnswer(QMessageBox::StandardButton(answer));
     w->close();
-    QVERIFY(!w->isVisible());
-    QCOMPARE(f.db.scalar("select count(*) from TCONTATO").toInt(), 1);
+    QCOMPARE(Dialogs::texts(Dialogs::Question), QStringList{"Salvar as alterações?"});
+    QCOMPARE(w->isVisible(), !closed);
+    QCOMPARE(f.db.scalar("select count(*) from TCONTATO").toInt(), stored.size());
+    QCOMPARE(f.db.scalar("select count(*) from TCONTATO where NOME = 'Bia'").toInt(),
+             stored.contains("Bia") ? 1 : 0);
+    if (!closed) {
+        QVERIFY(w->dm().TBCONTATO->isEditing());
+        QCOMPARE(w->txtNome->text(), QString("Bia"));
+        return;
+    }
     open(f);
     QVERIFY(browsing(w));
     QCOMPARE(w->txtNome->text(), QString());
-    QCOMPARE(gridNames(w), QStringList{"Ana"});
+    QCOMPARE(gridNames(w), stored);
     QCOMPARE(w->dm().TBCONTATO->pendingCount(), 0);
 }
 

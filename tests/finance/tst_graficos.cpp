@@ -108,6 +108,8 @@ private slots:
     void save_data();
     void save();
     void cancelledSaveWritesNothing();
+    void replacingAsksAboutTheFileWritten_data();
+    void replacingAsksAboutTheFileWritten();
     void unwritableFileShowsError();
     void print_data();
     void print();
@@ -564,6 +566,54 @@ void TstGraficos::cancelledSaveWritesNothing()
     QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
+}
+
+void TstGraficos::replacingAsksAboutTheFileWritten_data()
+{
+    QTest::addColumn<QString>("existing"); // a file already in the folder
+    QTest::addColumn<bool>("answer");      // to the question, when it comes
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written"); // grafico.BMP holds the chart afterwards
+    QTest::newRow("grafico.BMP exists, Não keeps it") << "grafico.BMP" << false << true << false;
+    QTest::newRow("grafico.BMP exists, Sim replaces it") << "grafico.BMP" << true << true << true;
+    QTest::newRow("only grafico exists: nothing to ask") << "grafico" << false << false << true;
+}
+
+void TstGraficos::replacingAsksAboutTheFileWritten()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    addSummary(1, QDate::currentDate().year(), 1.0, 2.0);
+    TFGraficos *w = open();
+    QVERIFY(w);
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath(existing));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    ui::Dialogs::queueSaveFileName(dir.filePath("grafico"));
+    if (asked)
+        ui::Dialogs::queueConfirm(answer);
+
+    w->btnSalvar->click();
+
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
+    const QStringList questions = ui::Dialogs::texts(ui::Dialogs::Confirm);
+    if (asked)
+        QCOMPARE(questions, QStringList{"O arquivo \"" +
+                                        QDir::toNativeSeparators(dir.filePath("grafico.BMP")) +
+                                        "\" já existe.\nDeseja substituí-lo?"});
+    else
+        QVERIFY2(questions.isEmpty(), qPrintable(questions.join('|')));
+    QImageReader reader(dir.filePath("grafico.BMP"));
+    QCOMPARE(reader.format() == "bmp", written);
+    // The file the user named stays as it was.
+    QFile kept(dir.filePath(existing));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll() == "keep me", !(written && existing == "grafico.BMP"));
 }
 
 void TstGraficos::unwritableFileShowsError()

@@ -1,8 +1,10 @@
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowactions.h"
 #include "db/tablecache.h"
 #include "finance/core/caixa.h"
 #include "finance/core/movements.h"
+#include "finance/core/registersteps.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
@@ -77,6 +79,10 @@ private slots:
     void searchFilter_data();
     void searchFilter();
 
+    void emptyField_data();
+    void emptyField();
+    void typeUses_data();
+    void typeUses();
     void insertAndSave_data();
     void insertAndSave();
     void invalidDateStoresNothing_data();
@@ -266,6 +272,77 @@ void TstMovements::searchFilter()
     QFETCH(QString, text);
     QFETCH(QString, filter);
     QCOMPARE(Movements::searchFilter(column, text), filter);
+}
+
+void TstMovements::emptyField_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariant>("type");
+    QTest::addColumn<QVariant>("amount");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("empty"); // the field named in the refusal; "" when none
+    QTest::newRow("expense, all filled") << "expense" << QVariant(1) << QVariant(2.5) << "Luz"
+                                         << "";
+    QTest::newRow("receipt, no description") << "receipt" << QVariant(1) << QVariant(0.0) << ""
+                                             << "";
+    QTest::newRow("expense, no type") << "expense" << QVariant() << QVariant(2.5) << "Luz"
+                                      << "GASTIPO";
+    QTest::newRow("receipt, no value") << "receipt" << QVariant(1) << QVariant() << "Salário"
+                                       << "RECVALOR";
+    QTest::newRow("expense, neither: the type first") << "expense" << QVariant() << QVariant() << ""
+                                                      << "GASTIPO";
+}
+
+void TstMovements::emptyField()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariant, type);
+    QFETCH(QVariant, amount);
+    QFETCH(QString, description);
+    QFETCH(QString, empty);
+    const MovementTable &t = table(kind);
+    Movements mov = m_f->movements(t);
+    mov.open();
+    mov.insertNew();
+    TableCache &c = mov.cache();
+    c.setValue(t.type, type);
+    c.setValue(t.amount, amount);
+    c.setValue(t.description, description);
+    QCOMPARE(mov.emptyField(), empty);
+    QCOMPARE(c.state(), TableCache::Insert);
+    if (!empty.isEmpty())
+        QCOMPARE(fillInText(c, empty),
+                 "Preencha o campo '" + QString(empty.endsWith("TIPO") ? "Tipo" : "Valor") + "'.");
+}
+
+void TstMovements::typeUses_data()
+{
+    QTest::addColumn<QString>("kind"); // of the type
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("uses");
+    QTest::newRow("expense type 1: expenses, an instalment and a bill") << "expense" << 1 << 4;
+    QTest::newRow("expense type 2: one expense") << "expense" << 2 << 1;
+    QTest::newRow("expense type 3: none") << "expense" << 3 << 0;
+    QTest::newRow("receipt type 1: receipts only") << "receipt" << 1 << 2;
+    QTest::newRow("receipt type 2: none") << "receipt" << 2 << 0;
+}
+
+void TstMovements::typeUses()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    QFETCH(int, uses);
+    for (const char *sql : {"INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (1, 1)",
+                            "INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (2, 1)",
+                            "INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (3, 2)",
+                            "INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (4, NULL)",
+                            "INSERT INTO TCONTPAG (CPACODIGO, CPATIPO) VALUES (1, 1)",
+                            "INSERT INTO TCONTA (CONCODIGO, CONTIPO) VALUES (1, 1)",
+                            "INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (1, 1)",
+                            "INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (2, 1)"})
+        m_f->db.exec(sql);
+    QCOMPARE(countUses(*m_f->conn, kind == "expense" ? expenseTypeUses() : receiptTypeUses(), code),
+             uses);
 }
 
 void TstMovements::insertAndSave_data()

@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -54,6 +55,9 @@ private slots:
     void previewSavesPdf_data();
     void previewSavesPdf();
     void previewSaveFailureGoesToErrorBox();
+    void previewAsksBeforeReplacingThePdf_data();
+    void previewAsksBeforeReplacingThePdf();
+    void previewFitsTheScreen();
     void printDivertedToPdf();
     void printWithoutPrinterSaysSo();
 
@@ -361,6 +365,63 @@ void TstReport::previewSaveFailureGoesToErrorBox()
     const QStringList errors = ui::Dialogs::texts(ui::Dialogs::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(file("missing/r.pdf")), qPrintable(errors[0]));
+}
+
+void TstReport::previewAsksBeforeReplacingThePdf_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("lista typed, lista.pdf exists, Não") << "lista" << false << false;
+    QTest::newRow("lista typed, lista.pdf exists, Sim") << "lista" << true << true;
+    QTest::newRow("lista.pdf typed, Não") << "lista.pdf" << false << false;
+}
+
+void TstReport::previewAsksBeforeReplacingThePdf()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, answer);
+    QFETCH(bool, replaced);
+    {
+        QFile f(file("lista.pdf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    Report report;
+    build(report, nullptr);
+    PreviewWindow w(report);
+    ui::Dialogs::queueSaveFileName(file(typed));
+    ui::Dialogs::queueConfirm(answer);
+    w.savePdf();
+    // Asked about the file written, with its ".pdf".
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Confirm),
+             QStringList{"O arquivo \"" + QDir::toNativeSeparators(file("lista.pdf")) +
+                         "\" já existe.\nDeseja substituí-lo?"});
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"lista.pdf"});
+    QFile f(file("lista.pdf"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().startsWith("%PDF"), replaced);
+}
+
+void TstReport::previewFitsTheScreen()
+{
+    Report report;
+    build(report, nullptr);
+    PreviewWindow w(report);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // All of it on the screen's free area, buttons included.
+    const QRect area = w.screen()->availableGeometry();
+    QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QString("%1x%2+%3+%4 outside %5x%6")
+                                                              .arg(w.frameGeometry().width())
+                                                              .arg(w.frameGeometry().height())
+                                                              .arg(w.frameGeometry().x())
+                                                              .arg(w.frameGeometry().y())
+                                                              .arg(area.width())
+                                                              .arg(area.height())));
+    // A screen with room keeps the size the preview asks for.
+    QVERIFY(w.height() >= std::min(1000, area.height() - 80));
 }
 
 void TstReport::printDivertedToPdf()
