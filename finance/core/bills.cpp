@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/filterexpr.h"
+#include "db/query.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
 #include "db/transaction.h"
@@ -11,8 +12,6 @@
 #include <QList>
 #include <QPair>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <functional>
 
@@ -98,30 +97,18 @@ QString Bills::inputProblem() const
 
 bool Bills::hasPaidInstalment(int billCode) const
 {
-    m_conn.ensureOpen();
-    QSqlQuery q(m_conn.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM TCONTPAG WHERE CPACONTA = ? AND "
-                                  "CPASITUACAO = ?")))
-        throw sqlError(q.lastError());
-    q.addBindValue(billCode);
-    q.addBindValue(kPaidSituation);
-    if (!q.exec() || !q.next())
-        throw sqlError(q.lastError());
-    const bool paid = q.value(0).toInt() > 0;
-    q.finish();
-    return paid;
+    return query::scalar(m_conn,
+                         QStringLiteral("SELECT COUNT(*) FROM TCONTPAG WHERE CPACONTA = ? AND "
+                                        "CPASITUACAO = ?"),
+                         {billCode, kPaidSituation})
+               .toInt() > 0;
 }
 
 void Bills::deletePlan(int billCode)
 {
-    QSqlQuery q(m_conn.database());
-    if (!q.prepare(QStringLiteral("DELETE FROM TCONTPAG\nWHERE TCONTPAG.CPACONTA = :CODIGOCONTA")))
-        throw sqlError(q.lastError());
-    q.bindValue(0, billCode);
-    if (!q.exec())
-        throw sqlError(q.lastError());
-    q.finish();
+    query::command(m_conn,
+                   QStringLiteral("DELETE FROM TCONTPAG\nWHERE TCONTPAG.CPACONTA = :CODIGOCONTA"),
+                   {billCode});
     m_instalments.applyUpdates();
 }
 
