@@ -1,10 +1,13 @@
 #include "agenda/core/appointments.h"
 
+#include "db/columns.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
 
 namespace lx::agenda {
+
+using namespace columns;
 
 const QString Appointments::codeSql = QStringLiteral("select max(codigo) from TCOMPROMISSO");
 
@@ -19,7 +22,7 @@ void Appointments::reload()
 
 int Appointments::insertNew()
 {
-    return m_cache.insertWithServerCode(codeSql, QStringLiteral("CODIGO"));
+    return m_cache.insertWithServerCode(codeSql, appointment::code);
 }
 
 void Appointments::edit()
@@ -83,12 +86,12 @@ int Appointments::currentCode() const
 {
     if (!m_cache.isOpen() || m_cache.isEmpty())
         return 0;
-    return m_cache.value(QStringLiteral("CODIGO")).toInt();
+    return m_cache.value(appointment::code).toInt();
 }
 
 bool Appointments::locate(int code)
 {
-    return m_cache.locate(QStringLiteral("CODIGO"), {code});
+    return m_cache.locate(appointment::code, {code});
 }
 
 } // namespace lx::agenda

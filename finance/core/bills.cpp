@@ -1,5 +1,6 @@
 #include "finance/core/bills.h"
 
+#include "db/columns.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/filterexpr.h"
@@ -16,6 +17,8 @@
 #include <functional>
 
 namespace lx::finance {
+
+using namespace columns;
 
 namespace {
 const QString kPaidBillRefusal =
@@ -73,24 +76,24 @@ Bills::Bills(Connection &connection, TableCache &bills, TableCache &instalments,
 int Bills::insertNew()
 {
     m_bills.open();
-    return m_bills.insertWithNextCode(QStringLiteral("CONCODIGO"));
+    return m_bills.insertWithNextCode(bill::code);
 }
 
 QString Bills::inputProblem() const
 {
     const TableCache &b = m_bills;
-    const QVariant count = b.value(QStringLiteral("CONVEZES"));
+    const QVariant count = b.value(bill::count);
     if (count.isNull() || count.toInt() <= 0)
         return QStringLiteral("Informe o número de vezes: um número inteiro maior que zero.");
-    if (b.value(QStringLiteral("CONVALOR")).isNull())
+    if (b.value(bill::total).isNull())
         return QStringLiteral("Informe o valor total da conta.");
-    if (b.value(QStringLiteral("CONDATA")).isNull())
+    if (b.value(bill::date).isNull())
         return QStringLiteral("Informe a data da conta.");
-    if (b.value(QStringLiteral("CONVENCIMENTO")).isNull())
+    if (b.value(bill::firstDue).isNull())
         return QStringLiteral("Informe o vencimento da primeira parcela.");
-    if (numberOr0(b.value(QStringLiteral("CONENTRADA"))) < 0)
+    if (numberOr0(b.value(bill::downPayment)) < 0)
         return QStringLiteral("O valor da entrada não pode ser negativo.");
-    if (numberOr0(b.value(QStringLiteral("CONJUROS"))) < 0)
+    if (numberOr0(b.value(bill::rate)) < 0)
         return QStringLiteral("Os juros não podem ser negativos.");
     return {};
 }
@@ -122,34 +125,34 @@ QString Bills::save()
     const QString problem = inputProblem();
     if (!problem.isEmpty())
         return problem;
-    int code = b.value(QStringLiteral("CONCODIGO")).toInt();
+    int code = b.value(bill::code).toInt();
     if (hasPaidInstalment(code))
         return kPaidBillRefusal;
 
-    const double total = b.value(QStringLiteral("CONVALOR")).toDouble();
-    const double downPayment = numberOr0(b.value(QStringLiteral("CONENTRADA")));
-    const int count = b.value(QStringLiteral("CONVEZES")).toInt();
-    const double rate = numberOr0(b.value(QStringLiteral("CONJUROS")));
-    const QString kind = b.value(QStringLiteral("CONTIPOJUROS")).toString();
-    const QDate billDate = b.value(QStringLiteral("CONDATA")).toDate();
-    const QDate firstDue = b.value(QStringLiteral("CONVENCIMENTO")).toDate();
-    const QString description = b.value(QStringLiteral("CONDESCRICAO")).toString();
-    const QVariant type = b.value(QStringLiteral("CONTIPO"));
+    const double total = b.value(bill::total).toDouble();
+    const double downPayment = numberOr0(b.value(bill::downPayment));
+    const int count = b.value(bill::count).toInt();
+    const double rate = numberOr0(b.value(bill::rate));
+    const QString kind = b.value(bill::interestKind).toString();
+    const QDate billDate = b.value(bill::date).toDate();
+    const QDate firstDue = b.value(bill::firstDue).toDate();
+    const QString description = b.value(bill::description).toString();
+    const QVariant type = b.value(bill::type);
     const double value = instalmentValue(kind, total, downPayment, count, rate);
 
     // The down payment is one expense per bill: the one an earlier save recorded is replaced.
     m_expenses.open();
     m_instalments.open();
     bool known = false;
-    const int earlier = b.value(QStringLiteral("CONPOSSUIENTRADA")).toString().toInt(&known);
-    const QString expenseCode = QStringLiteral("GASCODIGO");
+    const int earlier = b.value(bill::downPaymentCode).toString().toInt(&known);
+    const QString expenseCode = expense::code;
     known = known && m_expenses.locate(expenseCode, {earlier});
     QList<QPair<int, int>> months;
     if (known)
-        months << qMakePair(m_expenses.value(QStringLiteral("GASMES")).toInt(),
-                            m_expenses.value(QStringLiteral("GASANO")).toInt());
+        months << qMakePair(m_expenses.value(expense::month).toInt(),
+                            m_expenses.value(expense::year).toInt());
     int downCode = downPayment > 0 ? (known ? earlier : m_expenses.nextCode(expenseCode)) : 0;
-    b.setValue(QStringLiteral("CONPOSSUIENTRADA"),
+    b.setValue(bill::downPaymentCode,
                downPayment > 0 ? QVariant(QString::number(downCode)) : QVariant());
 
     const int plannedDownCode = downCode;
@@ -172,13 +175,12 @@ QString Bills::save()
             } else {
                 m_expenses.insertWithChosenCode(expenseCode, downCode);
             }
-            m_expenses.setValue(QStringLiteral("GASMES"), billDate.month());
-            m_expenses.setValue(QStringLiteral("GASANO"), billDate.year());
-            m_expenses.setValue(QStringLiteral("GASVALOR"), downPayment);
-            m_expenses.setValue(QStringLiteral("GASDATA"), billDate);
-            m_expenses.setValue(QStringLiteral("GASDESCRICAO"),
-                                QStringLiteral("Entrada - ") + description);
-            m_expenses.setValue(QStringLiteral("GASTIPO"), type);
+            m_expenses.setValue(expense::month, billDate.month());
+            m_expenses.setValue(expense::year, billDate.year());
+            m_expenses.setValue(expense::amount, downPayment);
+            m_expenses.setValue(expense::date, billDate);
+            m_expenses.setValue(expense::description, QStringLiteral("Entrada - ") + description);
+            m_expenses.setValue(expense::type, type);
             m_expenses.post();
             months << qMakePair(billDate.month(), billDate.year());
         } else if (known && m_expenses.locate(expenseCode, {earlier})) {
@@ -186,25 +188,24 @@ QString Bills::save()
         }
         m_expenses.applyUpdates();
         if (downCode != plannedDownCode) {
-            if (!b.locate(QStringLiteral("CONCODIGO"), {code}))
+            if (!b.locate(bill::code, {code}))
                 throw DbError(QStringLiteral("A conta gravada não foi encontrada para anotar "
                                              "a entrada."));
             b.edit();
-            b.setValue(QStringLiteral("CONPOSSUIENTRADA"), QString::number(downCode));
+            b.setValue(bill::downPaymentCode, QString::number(downCode));
             b.post();
             b.applyUpdates();
         }
 
         for (int k = 1; k <= count; ++k) {
-            m_instalments.insertWithNextCode(QStringLiteral("CPACODIGO"));
-            m_instalments.setValue(QStringLiteral("CPADESCRICAO"),
-                                   instalmentDescription(k, description));
-            m_instalments.setValue(QStringLiteral("CPAVALOR"), value);
-            m_instalments.setValue(QStringLiteral("CPADATA"), billDate);
-            m_instalments.setValue(QStringLiteral("CPADATAVENC"), dueDate(firstDue, k - 1));
-            m_instalments.setValue(QStringLiteral("CPASITUACAO"), kOpenSituation);
-            m_instalments.setValue(QStringLiteral("CPATIPO"), type);
-            m_instalments.setValue(QStringLiteral("CPACONTA"), code);
+            m_instalments.insertWithNextCode(instalment::code);
+            m_instalments.setValue(instalment::description, instalmentDescription(k, description));
+            m_instalments.setValue(instalment::amount, value);
+            m_instalments.setValue(instalment::date, billDate);
+            m_instalments.setValue(instalment::due, dueDate(firstDue, k - 1));
+            m_instalments.setValue(instalment::situation, kOpenSituation);
+            m_instalments.setValue(instalment::type, type);
+            m_instalments.setValue(instalment::bill, code);
             m_instalments.post();
         }
         m_instalments.applyUpdates();
@@ -224,7 +225,7 @@ QString Bills::payProblem(const TableCache &billInstalments)
 {
     if (billInstalments.isEmpty())
         return QStringLiteral("Não há prestação para baixar.");
-    if (billInstalments.value(QStringLiteral("CPASITUACAO")).toString() == kPaidSituation)
+    if (billInstalments.value(instalment::situation).toString() == kPaidSituation)
         return QStringLiteral("Você já baixou esta conta no sistema !");
     return {};
 }
@@ -236,7 +237,7 @@ QString Bills::pay(TableCache &billInstalments, int instalmentCode, const QStrin
     const QDate date = QDate::fromString(dateText.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!date.isValid())
         return QStringLiteral("'%1' não é uma data de pagamento válida.").arg(dateText);
-    if (!billInstalments.locate(QStringLiteral("CPACODIGO"), {instalmentCode}))
+    if (!billInstalments.locate(instalment::code, {instalmentCode}))
         throw DbError(QStringLiteral("A prestação %1 não foi encontrada.").arg(instalmentCode));
     const QString problem = payProblem(billInstalments);
     if (!problem.isEmpty())
@@ -244,21 +245,18 @@ QString Bills::pay(TableCache &billInstalments, int instalmentCode, const QStrin
 
     m_expenses.open();
     Transaction tx(m_conn);
-    m_expenses.insertWithNextCode(QStringLiteral("GASCODIGO"));
-    m_expenses.setValue(QStringLiteral("GASMES"), date.month());
-    m_expenses.setValue(QStringLiteral("GASANO"), date.year());
-    m_expenses.setValue(QStringLiteral("GASVALOR"),
-                        billInstalments.value(QStringLiteral("CPAVALOR")));
-    m_expenses.setValue(QStringLiteral("GASDATA"), date);
-    m_expenses.setValue(QStringLiteral("GASDESCRICAO"),
-                        billInstalments.value(QStringLiteral("CPADESCRICAO")));
-    m_expenses.setValue(QStringLiteral("GASTIPO"),
-                        billInstalments.value(QStringLiteral("CPATIPO")));
+    m_expenses.insertWithNextCode(expense::code);
+    m_expenses.setValue(expense::month, date.month());
+    m_expenses.setValue(expense::year, date.year());
+    m_expenses.setValue(expense::amount, billInstalments.value(instalment::amount));
+    m_expenses.setValue(expense::date, date);
+    m_expenses.setValue(expense::description, billInstalments.value(instalment::description));
+    m_expenses.setValue(expense::type, billInstalments.value(instalment::type));
     m_expenses.post();
     m_expenses.applyUpdates();
     billInstalments.edit();
-    billInstalments.setValue(QStringLiteral("CPASITUACAO"), kPaidSituation);
-    billInstalments.setValue(QStringLiteral("CPADATAPAG"), date);
+    billInstalments.setValue(instalment::situation, kPaidSituation);
+    billInstalments.setValue(instalment::paid, date);
     billInstalments.post();
     billInstalments.applyUpdates();
     atualizarcaixa(m_conn, m_summaries, date.month(), date.year());
@@ -269,7 +267,7 @@ QString Bills::pay(TableCache &billInstalments, int instalmentCode, const QStrin
 QString Bills::removeInstalment(TableCache &billInstalments)
 {
     if (!billInstalments.isEmpty() &&
-        billInstalments.value(QStringLiteral("CPASITUACAO")).toString() == kPaidSituation)
+        billInstalments.value(instalment::situation).toString() == kPaidSituation)
         return QStringLiteral("Não é possível excluir uma prestação já paga !");
     deleteRow(billInstalments);
     return {};
@@ -278,7 +276,7 @@ QString Bills::removeInstalment(TableCache &billInstalments)
 void Bills::removeBill()
 {
     m_instalments.open();
-    const int code = m_bills.value(QStringLiteral("CONCODIGO")).toInt();
+    const int code = m_bills.value(bill::code).toInt();
     deleteRow(m_bills, [&] { deletePlan(code); });
 }
 
@@ -293,7 +291,7 @@ void Bills::search(const QString &text)
 
 QString Bills::searchFilter(const QString &text)
 {
-    return containsFilter(QStringLiteral("CONDESCRICAO"), text);
+    return containsFilter(bill::description, text);
 }
 
 } // namespace lx::finance

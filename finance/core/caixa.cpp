@@ -1,5 +1,6 @@
 #include "finance/core/caixa.h"
 
+#include "db/columns.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/query.h"
@@ -9,6 +10,8 @@
 #include <QVariant>
 
 namespace lx::finance {
+
+using namespace columns;
 
 namespace {
 
@@ -44,11 +47,10 @@ bool summaryIsBehind(Connection &connection, TableCache &caixaMes, int mes, int 
                                    "CAIANO = ?"),
                     {mes, ano});
 
-    if (!caixaMes.locate(QStringLiteral("CAIMES;CAIANO"), {mes, ano}))
+    if (!caixaMes.locate(summary::monthAndYear, {mes, ano}))
         return !onServer.isEmpty();
-    const int code = caixaMes.value(QStringLiteral("CAICODIGO")).toInt();
-    const QStringList totals{QStringLiteral("CAIVALORGASTO"), QStringLiteral("CAIVALORRECEBIDO"),
-                             QStringLiteral("CAIVALORDISPONIVEL")};
+    const int code = caixaMes.value(summary::code).toInt();
+    const QStringList totals{summary::spent, summary::received, summary::available};
     for (const QVariantList &row : onServer.values) {
         if (row.value(0).toInt() != code)
             continue;
@@ -90,18 +92,17 @@ void atualizarcaixa(Connection &connection, TableCache &caixaMes, int mes, int a
     caixaMes.open();
     if (summaryIsBehind(connection, caixaMes, mes, ano))
         caixaMes.refresh();
-    if (caixaMes.locate(QStringLiteral("CAIMES;CAIANO"), {mes, ano})) {
+    if (caixaMes.locate(summary::monthAndYear, {mes, ano})) {
         caixaMes.edit();
     } else {
-        caixaMes.insertWithNextCode(QStringLiteral("CAICODIGO"));
-        caixaMes.setValue(QStringLiteral("CAIMES"), mes);
-        caixaMes.setValue(QStringLiteral("CAIANO"), ano);
-        caixaMes.setValue(QStringLiteral("CAINOMEMES"),
-                          monthName(caixaMes.value(QStringLiteral("CAIMES")).toInt()));
+        caixaMes.insertWithNextCode(summary::code);
+        caixaMes.setValue(summary::month, mes);
+        caixaMes.setValue(summary::year, ano);
+        caixaMes.setValue(summary::monthName, monthName(caixaMes.value(summary::month).toInt()));
     }
-    caixaMes.setValue(QStringLiteral("CAIVALORGASTO"), spent);
-    caixaMes.setValue(QStringLiteral("CAIVALORRECEBIDO"), received);
-    caixaMes.setValue(QStringLiteral("CAIVALORDISPONIVEL"), received - spent);
+    caixaMes.setValue(summary::spent, spent);
+    caixaMes.setValue(summary::received, received);
+    caixaMes.setValue(summary::available, received - spent);
     // A refused summary change would stay pending and be refused again by every later call;
     // dropping it lets the next call recompute from what the server holds.
     saveRow(caixaMes, OnRefusal::Drop);
@@ -114,7 +115,7 @@ bool locateMonth(TableCache &summaries, int month, const QString &yearText)
     if (!ok)
         throw DbError(QStringLiteral("'%1' não é um valor inteiro válido.").arg(yearText));
     summaries.open();
-    return summaries.locate(QStringLiteral("CAIMES;CAIANO"), {month, year});
+    return summaries.locate(summary::monthAndYear, {month, year});
 }
 
 } // namespace lx::finance

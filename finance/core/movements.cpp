@@ -1,5 +1,6 @@
 #include "finance/core/movements.h"
 
+#include "db/columns.h"
 #include "db/dberror.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
@@ -10,23 +11,25 @@
 
 namespace lx::finance {
 
+using namespace columns;
+
 const MovementTable &MovementTable::expenses()
 {
-    static const MovementTable t{QStringLiteral("GASCODIGO"), QStringLiteral("GASDESCRICAO"),
-                                 QStringLiteral("GASTIPO"),   QStringLiteral("GASVALOR"),
-                                 QStringLiteral("GASDATA"),   QStringLiteral("GASMES"),
-                                 QStringLiteral("GASANO"),    QStringLiteral("tipo"),
-                                 QStringLiteral("TGACODIGO"), QStringLiteral("TGADESCRICAO")};
+    static const MovementTable t{
+        expense::code,     expense::description,     expense::type, expense::amount,
+        expense::date,     expense::month,           expense::year, QStringLiteral("tipo"),
+        expenseType::code, expenseType::description,
+    };
     return t;
 }
 
 const MovementTable &MovementTable::receipts()
 {
-    static const MovementTable t{QStringLiteral("RECCODIGO"), QStringLiteral("RECDESCRICAO"),
-                                 QStringLiteral("RECTIPO"),   QStringLiteral("RECVALOR"),
-                                 QStringLiteral("RECDATA"),   QStringLiteral("RECMES"),
-                                 QStringLiteral("RECANO"),    QStringLiteral("tiporec"),
-                                 QStringLiteral("TRECODIGO"), QStringLiteral("TREDESCRICAO")};
+    static const MovementTable t{
+        receipt::code,     receipt::description,     receipt::type, receipt::amount,
+        receipt::date,     receipt::month,           receipt::year, QStringLiteral("tiporec"),
+        receiptType::code, receiptType::description,
+    };
     return t;
 }
 
