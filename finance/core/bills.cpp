@@ -3,6 +3,7 @@
 #include "db/columns.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/fieldformat.h"
 #include "db/filterexpr.h"
 #include "db/query.h"
 #include "db/rowactions.h"
@@ -234,7 +235,7 @@ QString Bills::pay(TableCache &billInstalments, int instalmentCode, const QStrin
 {
     if (!dateText.contains(QRegularExpression(QStringLiteral("\\d"))))
         return QStringLiteral("Preencha a data de pagamento antes de baixar a conta !");
-    const QDate date = QDate::fromString(dateText.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate date = parseDate(dateText);
     if (!date.isValid())
         return QStringLiteral("'%1' não é uma data de pagamento válida.").arg(dateText);
     if (!billInstalments.locate(instalment::code, {instalmentCode}))

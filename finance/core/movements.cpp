@@ -2,6 +2,7 @@
 
 #include "db/columns.h"
 #include "db/dberror.h"
+#include "db/fieldformat.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
@@ -114,19 +115,7 @@ QString Movements::searchFilter(const QString &column, const QString &text)
 
 QDate Movements::parseDate(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char('/'));
-    QDate date;
-    if (parts.size() == 3 && parts[2].trimmed().size() == 4) {
-        bool okDay = false, okMonth = false, okYear = false;
-        const int day = parts[0].trimmed().toInt(&okDay);
-        const int month = parts[1].trimmed().toInt(&okMonth);
-        const int year = parts[2].trimmed().toInt(&okYear);
-        if (okDay && okMonth && okYear)
-            date = QDate(year, month, day);
-    }
-    if (!date.isValid())
-        throw DbError(QStringLiteral("'%1' não é uma data válida.").arg(text));
-    return date;
+    return requireDate(text);
 }
 
 } // namespace lx::finance

@@ -68,7 +68,7 @@ public:
 
     /// The search filter over column for text.
     static QString searchFilter(const QString &column, const QString &text);
-    /// The date of a dd/mm/yyyy text (blanks of a masked box allowed); throws DbError.
+    /// The date of a dd/mm/yyyy text by the programs' date rule (requireDate); throws DbError.
     static QDate parseDate(const QString &text);
 
 private:
