@@ -1,5 +1,6 @@
 #include "agenda/core/appointments.h"
 
+#include "db/cachesearch.h"
 #include "db/columns.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
@@ -15,9 +16,7 @@ Appointments::Appointments(TableCache &cache) : m_cache(cache) {}
 
 void Appointments::reload()
 {
-    m_cache.close();
-    m_cache.setFiltered(false);
-    m_cache.open();
+    lx::showAll(m_cache, SearchRows::Reread);
 }
 
 int Appointments::insertNew()
@@ -56,30 +55,20 @@ QString Appointments::dateFilter(const QString &text)
     return QStringLiteral("DATA=") + quotedLiteral(text);
 }
 
-void Appointments::setSearch(const QString &filter)
-{
-    m_cache.setFiltered(false);
-    m_cache.setFilter(filter);
-    m_cache.setFiltered(true);
-    m_cache.first();
-}
-
 void Appointments::searchTitle(const QString &text)
 {
-    setSearch(titleFilter(text));
+    search(m_cache, titleFilter(text), SearchRows::Held);
 }
 
 void Appointments::searchDate(const QString &text)
 {
-    setSearch(dateFilter(text));
+    search(m_cache, dateFilter(text), SearchRows::Held);
 }
 
 void Appointments::showAll()
 {
-    if (!m_cache.isFiltered())
-        return;
-    m_cache.setFiltered(false);
-    m_cache.first();
+    if (m_cache.isFiltered())
+        lx::showAll(m_cache, SearchRows::Held);
 }
 
 int Appointments::currentCode() const

@@ -1,5 +1,6 @@
 #include "agenda/core/phonebook.h"
 
+#include "db/cachesearch.h"
 #include "db/columns.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
@@ -33,12 +34,7 @@ void PhoneBook::reload()
 
 void PhoneBook::search(const QString &text)
 {
-    // Build the expression first: a malformed one leaves the current search in force.
-    const QString filter = searchFilter(text);
-    m_cache.setFiltered(false);
-    m_cache.setFilter(filter);
-    m_cache.setFiltered(true);
-    m_cache.first();
+    searchContaining(m_cache, contact::name, text, SearchRows::Held);
 }
 
 int PhoneBook::insertNew()

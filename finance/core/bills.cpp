@@ -1,5 +1,6 @@
 #include "finance/core/bills.h"
 
+#include "db/cachesearch.h"
 #include "db/columns.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -283,11 +284,7 @@ void Bills::removeBill()
 
 void Bills::search(const QString &text)
 {
-    m_bills.close();
-    m_bills.setFiltered(false);
-    m_bills.setFilter(searchFilter(text));
-    m_bills.setFiltered(true);
-    m_bills.open();
+    searchContaining(m_bills, bill::description, text, SearchRows::Reread);
 }
 
 QString Bills::searchFilter(const QString &text)

@@ -1,5 +1,6 @@
 #include "finance/core/movements.h"
 
+#include "db/cachesearch.h"
 #include "db/columns.h"
 #include "db/dberror.h"
 #include "db/fieldformat.h"
@@ -94,18 +95,12 @@ void Movements::recompute(const QVariant &month, const QVariant &year)
 
 void Movements::search(const QString &text)
 {
-    m_movements.close();
-    m_movements.setFiltered(false);
-    m_movements.setFilter(searchFilter(m_t.description, text));
-    m_movements.setFiltered(true);
-    m_movements.open();
+    searchContaining(m_movements, m_t.description, text, SearchRows::Reread);
 }
 
 void Movements::showAll()
 {
-    m_movements.close();
-    m_movements.setFiltered(false);
-    m_movements.open();
+    lx::showAll(m_movements, SearchRows::Reread);
 }
 
 QString Movements::searchFilter(const QString &column, const QString &text)
