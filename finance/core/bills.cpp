@@ -11,6 +11,7 @@
 #include "db/tablecache.h"
 #include "db/transaction.h"
 #include "finance/core/caixa.h"
+#include "finance/core/movements.h"
 
 #include <QList>
 #include <QPair>
@@ -117,6 +118,30 @@ void Bills::deletePlan(int billCode)
     m_instalments.applyUpdates();
 }
 
+/// What a save reads from the bill being edited.
+struct Bills::Entry
+{
+    int code = 0;
+    double total = 0.0;
+    double downPayment = 0.0;
+    int count = 0;
+    double rate = 0.0;
+    QString kind;
+    QDate date;
+    QDate firstDue;
+    QString description;
+    QVariant type;
+
+    explicit Entry(const TableCache &b)
+        : code(b.value(bill::code).toInt()), total(b.value(bill::total).toDouble()),
+          downPayment(numberOr0(b.value(bill::downPayment))), count(b.value(bill::count).toInt()),
+          rate(numberOr0(b.value(bill::rate))), kind(b.value(bill::interestKind).toString()),
+          date(b.value(bill::date).toDate()), firstDue(b.value(bill::firstDue).toDate()),
+          description(b.value(bill::description).toString()), type(b.value(bill::type))
+    {}
+    double instalment() const { return instalmentValue(kind, total, downPayment, count, rate); }
+};
+
 QString Bills::save()
 {
     TableCache &b = m_bills;
@@ -127,37 +152,19 @@ QString Bills::save()
     const QString problem = inputProblem();
     if (!problem.isEmpty())
         return problem;
-    int code = b.value(bill::code).toInt();
-    if (hasPaidInstalment(code))
+    const Entry entry(b);
+    if (hasPaidInstalment(entry.code))
         return kPaidBillRefusal;
 
-    const double total = b.value(bill::total).toDouble();
-    const double downPayment = numberOr0(b.value(bill::downPayment));
-    const int count = b.value(bill::count).toInt();
-    const double rate = numberOr0(b.value(bill::rate));
-    const QString kind = b.value(bill::interestKind).toString();
-    const QDate billDate = b.value(bill::date).toDate();
-    const QDate firstDue = b.value(bill::firstDue).toDate();
-    const QString description = b.value(bill::description).toString();
-    const QVariant type = b.value(bill::type);
-    const double value = instalmentValue(kind, total, downPayment, count, rate);
-
-    // The down payment is one expense per bill: the one an earlier save recorded is replaced.
     m_expenses.open();
     m_instalments.open();
-    bool known = false;
-    const int earlier = b.value(bill::downPaymentCode).toString().toInt(&known);
-    const QString expenseCode = expense::code;
-    known = known && m_expenses.locate(expenseCode, {earlier});
-    QList<QPair<int, int>> months;
-    if (known)
-        months << qMakePair(m_expenses.value(expense::month).toInt(),
-                            m_expenses.value(expense::year).toInt());
-    int downCode = downPayment > 0 ? (known ? earlier : m_expenses.nextCode(expenseCode)) : 0;
+    Months months;
+    DownPayment down = earlierDownPayment(entry, &months);
     b.setValue(bill::downPaymentCode,
-               downPayment > 0 ? QVariant(QString::number(downCode)) : QVariant());
+               down.code > 0 ? QVariant(QString::number(down.code)) : QVariant());
 
-    const int plannedDownCode = downCode;
+    int code = entry.code;
+    const int plannedDownCode = down.code;
     // A new bill or down payment whose code another program took meanwhile is stored under
     // a fresh one: the plan and the bill's note of its down payment follow it.
     const ScopedConnection billMoved(&b, [&](int from, int to) {
@@ -165,53 +172,16 @@ QString Bills::save()
             code = to;
     });
     const ScopedConnection downPaymentMoved(&m_expenses, [&](int from, int to) {
-        if (from == downCode)
-            downCode = to;
+        if (from == down.code)
+            down.code = to;
     });
 
     saveRow(b, OnRefusal::Reedit, [&] {
         deletePlan(code);
-        if (downPayment > 0) {
-            if (known && m_expenses.locate(expenseCode, {earlier})) {
-                m_expenses.edit();
-            } else {
-                m_expenses.insertWithChosenCode(expenseCode, downCode);
-            }
-            m_expenses.setValue(expense::month, billDate.month());
-            m_expenses.setValue(expense::year, billDate.year());
-            m_expenses.setValue(expense::amount, downPayment);
-            m_expenses.setValue(expense::date, billDate);
-            m_expenses.setValue(expense::description, QStringLiteral("Entrada - ") + description);
-            m_expenses.setValue(expense::type, type);
-            m_expenses.post();
-            months << qMakePair(billDate.month(), billDate.year());
-        } else if (known && m_expenses.locate(expenseCode, {earlier})) {
-            m_expenses.remove();
-        }
-        m_expenses.applyUpdates();
-        if (downCode != plannedDownCode) {
-            if (!b.locate(bill::code, {code}))
-                throw DbError(QStringLiteral("A conta gravada não foi encontrada para anotar "
-                                             "a entrada."));
-            b.edit();
-            b.setValue(bill::downPaymentCode, QString::number(downCode));
-            b.post();
-            b.applyUpdates();
-        }
-
-        for (int k = 1; k <= count; ++k) {
-            m_instalments.insertWithNextCode(instalment::code);
-            m_instalments.setValue(instalment::description, instalmentDescription(k, description));
-            m_instalments.setValue(instalment::amount, value);
-            m_instalments.setValue(instalment::date, billDate);
-            m_instalments.setValue(instalment::due, dueDate(firstDue, k - 1));
-            m_instalments.setValue(instalment::situation, kOpenSituation);
-            m_instalments.setValue(instalment::type, type);
-            m_instalments.setValue(instalment::bill, code);
-            m_instalments.post();
-        }
-        m_instalments.applyUpdates();
-
+        recordDownPayment(entry, down, &months);
+        if (down.code != plannedDownCode)
+            noteDownPayment(code, down.code);
+        insertPlan(entry, code);
         QList<QPair<int, int>> done;
         for (const auto &m : months) {
             if (done.contains(m))
@@ -221,6 +191,66 @@ QString Bills::save()
         }
     });
     return {};
+}
+
+Bills::DownPayment Bills::earlierDownPayment(const Entry &entry, Months *months)
+{
+    // The down payment is one expense per bill: the one an earlier save recorded is replaced.
+    DownPayment down;
+    bool noted = false;
+    down.earlier = m_bills.value(bill::downPaymentCode).toString().toInt(&noted);
+    down.known = noted && m_expenses.locate(expense::code, {down.earlier});
+    if (down.known)
+        *months << qMakePair(m_expenses.value(expense::month).toInt(),
+                             m_expenses.value(expense::year).toInt());
+    if (entry.downPayment > 0)
+        down.code = down.known ? down.earlier : m_expenses.nextCode(expense::code);
+    return down;
+}
+
+void Bills::recordDownPayment(const Entry &entry, const DownPayment &down, Months *months)
+{
+    const bool found = down.known && m_expenses.locate(expense::code, {down.earlier});
+    if (entry.downPayment > 0) {
+        if (found)
+            m_expenses.edit();
+        else
+            m_expenses.insertWithChosenCode(expense::code, down.code);
+        writeExpense(m_expenses, {entry.date, entry.downPayment,
+                                  QStringLiteral("Entrada - ") + entry.description, entry.type});
+        *months << qMakePair(entry.date.month(), entry.date.year());
+    } else if (found) {
+        m_expenses.remove();
+    }
+    m_expenses.applyUpdates();
+}
+
+void Bills::noteDownPayment(int billCode, int expenseCode)
+{
+    if (!m_bills.locate(bill::code, {billCode}))
+        throw DbError(QStringLiteral("A conta gravada não foi encontrada para anotar a entrada."));
+    m_bills.edit();
+    m_bills.setValue(bill::downPaymentCode, QString::number(expenseCode));
+    m_bills.post();
+    m_bills.applyUpdates();
+}
+
+void Bills::insertPlan(const Entry &entry, int billCode)
+{
+    const double value = entry.instalment();
+    for (int k = 1; k <= entry.count; ++k) {
+        m_instalments.insertWithNextCode(instalment::code);
+        m_instalments.setValue(instalment::description,
+                               instalmentDescription(k, entry.description));
+        m_instalments.setValue(instalment::amount, value);
+        m_instalments.setValue(instalment::date, entry.date);
+        m_instalments.setValue(instalment::due, dueDate(entry.firstDue, k - 1));
+        m_instalments.setValue(instalment::situation, kOpenSituation);
+        m_instalments.setValue(instalment::type, entry.type);
+        m_instalments.setValue(instalment::bill, billCode);
+        m_instalments.post();
+    }
+    m_instalments.applyUpdates();
 }
 
 QString Bills::payProblem(const TableCache &billInstalments)
@@ -248,13 +278,9 @@ QString Bills::pay(TableCache &billInstalments, int instalmentCode, const QStrin
     m_expenses.open();
     Transaction tx(m_conn);
     m_expenses.insertWithNextCode(expense::code);
-    m_expenses.setValue(expense::month, date.month());
-    m_expenses.setValue(expense::year, date.year());
-    m_expenses.setValue(expense::amount, billInstalments.value(instalment::amount));
-    m_expenses.setValue(expense::date, date);
-    m_expenses.setValue(expense::description, billInstalments.value(instalment::description));
-    m_expenses.setValue(expense::type, billInstalments.value(instalment::type));
-    m_expenses.post();
+    writeExpense(m_expenses, {date, billInstalments.value(instalment::amount),
+                              billInstalments.value(instalment::description),
+                              billInstalments.value(instalment::type)});
     m_expenses.applyUpdates();
     billInstalments.edit();
     billInstalments.setValue(instalment::situation, kPaidSituation);

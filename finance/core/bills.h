@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace lx {
@@ -70,9 +72,25 @@ public:
     static QString searchFilter(const QString &text);
 
 private:
+    struct Entry;
+    /// The expense of a bill's down payment.
+    struct DownPayment
+    {
+        bool known = false; ///< the expense an earlier save recorded is still there
+        int earlier = 0;    ///< its code, as the bill notes it
+        int code = 0;       ///< the code it is stored under now; 0 without a down payment
+    };
+    /// Months (month, year) whose summaries a save recomputes.
+    using Months = QList<QPair<int, int>>;
+
     QString inputProblem() const;
     bool hasPaidInstalment(int billCode) const;
     void deletePlan(int billCode);
+    DownPayment earlierDownPayment(const Entry &entry, Months *months);
+    void recordDownPayment(const Entry &entry, const DownPayment &down, Months *months);
+    /// Notes on the stored bill the code its down payment was stored under.
+    void noteDownPayment(int billCode, int expenseCode);
+    void insertPlan(const Entry &entry, int billCode);
 
     Connection &m_conn;
     TableCache &m_bills;

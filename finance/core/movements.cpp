@@ -35,6 +35,26 @@ const MovementTable &MovementTable::receipts()
     return t;
 }
 
+namespace {
+/// A movement's date, with the month and the year the monthly summaries select on.
+void setDate(TableCache &movements, const MovementTable &t, const QDate &date)
+{
+    movements.setValue(t.month, date.month());
+    movements.setValue(t.year, date.year());
+    movements.setValue(t.date, date);
+}
+} // namespace
+
+void writeExpense(TableCache &expenses, const ExpenseEntry &entry)
+{
+    const MovementTable &t = MovementTable::expenses();
+    setDate(expenses, t, entry.date);
+    expenses.setValue(t.amount, entry.amount);
+    expenses.setValue(t.description, entry.description);
+    expenses.setValue(t.type, entry.type);
+    expenses.post();
+}
+
 Movements::Movements(Connection &connection, TableCache &movements, TableCache &types,
                      TableCache &summaries, const MovementTable &table)
     : m_conn(connection), m_movements(movements), m_types(types), m_summaries(summaries), m_t(table)
@@ -66,9 +86,7 @@ bool Movements::edit()
 void Movements::save(const QString &dateText)
 {
     const QDate date = parseDate(dateText);
-    m_movements.setValue(m_t.month, date.month());
-    m_movements.setValue(m_t.year, date.year());
-    m_movements.setValue(m_t.date, date);
+    setDate(m_movements, m_t, date);
     saveRow(m_movements, OnRefusal::Reedit, [&] { recompute(date.month(), date.year()); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace lx {
 class Connection;
@@ -27,6 +28,19 @@ struct MovementTable
     static const MovementTable &expenses();
     static const MovementTable &receipts();
 };
+
+/// What an expense the program records itself holds: a bill's down payment, a paid instalment.
+struct ExpenseEntry
+{
+    QDate date;
+    QVariant amount;
+    QVariant description;
+    QVariant type;
+};
+
+/// Writes entry into the expense row being inserted or changed (the date with its month and
+/// year, the amount, the description and the type) and posts it.
+void writeExpense(TableCache &expenses, const ExpenseEntry &entry);
 
 /// The steps of the expense and receipt windows over shared caches: the movements, their
 /// types and the monthly cash summaries. Every saved or deleted movement has its month's
