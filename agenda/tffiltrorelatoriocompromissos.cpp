@@ -2,6 +2,7 @@
 
 #include "agenda/program.h"
 #include "agenda/tfrelatoriocompromissos.h"
+#include "db/clock.h"
 #include "db/fieldformat.h"
 #include "report/preview.h"
 #include "ui/buttons.h"
@@ -108,7 +109,7 @@ AppointmentsPeriod TFFiltroRelatorioCompromissos::period() const
 
 void TFFiltroRelatorioCompromissos::FormShow()
 {
-    const QString today = formatDate(QDate::currentDate());
+    const QString today = formatDate(clock::today());
     txtDataInicial->setMaskedText(today);
     txtDataFinal->setMaskedText(today);
 }

@@ -1,5 +1,6 @@
 #include "finance/tffiltrorelatorio.h"
 
+#include "db/clock.h"
 #include "db/fieldformat.h"
 #include "finance/core/listings.h"
 #include "finance/core/movements.h"
@@ -111,7 +112,7 @@ void TFFiltroRelatorio::setItemIndex(int index)
 
 void TFFiltroRelatorio::FormShow()
 {
-    const listings::Period p = listings::defaultPeriod(QDate::currentDate());
+    const listings::Period p = listings::defaultPeriod(clock::today());
     txtDataInicial->setMaskedText(formatDate(p.start));
     txtDataFinal->setMaskedText(formatDate(p.end));
     txtDataInicial->setFocus();

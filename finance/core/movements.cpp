@@ -1,6 +1,7 @@
 #include "finance/core/movements.h"
 
 #include "db/cachesearch.h"
+#include "db/clock.h"
 #include "db/columns.h"
 #include "db/dberror.h"
 #include "db/fieldformat.h"
@@ -71,7 +72,7 @@ void Movements::open()
 int Movements::insertNew()
 {
     const int code = m_movements.insertWithNextCode(m_t.code);
-    m_movements.setValue(m_t.date, QDate::currentDate());
+    m_movements.setValue(m_t.date, clock::today());
     return code;
 }
 

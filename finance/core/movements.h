@@ -60,7 +60,7 @@ public:
     /// dropped.
     void open();
     /// Inserts a movement with the next code (over every row, also those a search hides) and
-    /// today's date.
+    /// today's date (the clock's).
     int insertNew();
     /// Puts the current movement into edit mode; false when one was already being edited.
     bool edit();
