@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <cmath>
+
 namespace lx {
 
 QLocale regionalLocale(const QLocale &system)
@@ -91,6 +93,14 @@ QDate requireDate(const QString &text)
 QString formatDate(const QDate &date)
 {
     return date.toString(dateFormat);
+}
+
+double roundToCents(double value)
+{
+    // To a millionth first, which drops the binary noise (1.005 is held as 1.00499999…), then
+    // to the cent; std::round takes halves away from zero.
+    const double millionths = std::round(value * 1e6);
+    return std::round(millionths / 1e4) / 100.0;
 }
 
 bool parseNumber(const QString &text, double *value, const QLocale &locale)

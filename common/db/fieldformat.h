@@ -47,6 +47,12 @@ QDate requireDate(const QString &text);
 /// dd/MM/yyyy; empty for an invalid date.
 QString formatDate(const QDate &date);
 
+/// The money rule: an amount the programs work out by dividing (a bill's instalment) is kept to
+/// the cent, rounded to the nearest cent with halves away from zero, so 1000 in 3 is 333.33.
+/// What the user types is stored as typed, and sums (a month's summary) are what the stored
+/// amounts add up to. The binary noise of a double is dropped first: 1.005 rounds to 1.01.
+double roundToCents(double value);
+
 /// How a value of a client type is shown: money in the locale's currency format, dates as
 /// dd/MM/yyyy, times as HH:mm; null shows as empty text.
 QString displayText(FieldType type, const QVariant &value);

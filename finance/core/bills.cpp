@@ -52,11 +52,13 @@ double instalmentValue(const QString &interestKind, double total, double downPay
                        double rate)
 {
     const double base = (total - downPayment) / count;
+    double value = base;
     if (interestKind == QLatin1String("Juros ao Mes"))
-        return base + (total / count) * (rate / 100);
-    if (interestKind == QLatin1String("Juros ao Ano"))
-        return base + (total / count) * (rate / 100 * 12);
-    return base;
+        value = base + (total / count) * (rate / 100);
+    else if (interestKind == QLatin1String("Juros ao Ano"))
+        value = base + (total / count) * (rate / 100 * 12);
+    // The money rule: a share is kept to the cent, every instalment the same.
+    return roundToCents(value);
 }
 
 QDate dueDate(const QDate &first, int index)

@@ -18,7 +18,9 @@ inline const QString kPaidSituation = QStringLiteral("Pago");
 
 /// The value of each instalment: (V − E) / n, plus (V / n) × J / 100 for "Juros ao Mes" and
 /// (V / n) × J / 100 × 12 for "Juros ao Ano"; any other kind, empty included, adds nothing.
-/// The interest is flat and charged on the whole total's share.
+/// The interest is flat and charged on the whole total's share. The value is rounded to the cent
+/// (roundToCents); every instalment of a plan carries the same value, so a plan that does not
+/// divide evenly adds up to a few cents less or more than its total.
 double instalmentValue(const QString &interestKind, double total, double downPayment, int count,
                        double rate);
 

@@ -23,6 +23,8 @@ private slots:
     void shownUnderLocales();
     void dates_data();
     void dates();
+    void cents_data();
+    void cents();
     void cleanup();
 };
 
@@ -247,6 +249,31 @@ void TstFieldFormat::dates()
         QCOMPARE(e.message(), QString("'%1' não é uma data válida.").arg(text));
     }
     QCOMPARE(formatDate(QDate()), QString());
+}
+
+void TstFieldFormat::cents_data()
+{
+    QTest::addColumn<double>("computed");
+    QTest::addColumn<double>("kept");
+    QTest::newRow("a third of 1000") << 1000.0 / 3 << 333.33;
+    QTest::newRow("two thirds of 1000") << 2000.0 / 3 << 666.67;
+    QTest::newRow("already in cents") << 102.4 << 102.4;
+    QTest::newRow("sum with binary noise") << 0.1 + 0.2 << 0.3;
+    QTest::newRow("half a cent up") << 0.125 << 0.13;
+    // 1.005 is held as 1.00499999…: still a half cent.
+    QTest::newRow("half a cent held below") << 1.005 << 1.01;
+    QTest::newRow("negative half away from zero") << -1.005 << -1.01;
+    QTest::newRow("negative third") << -1000.0 / 3 << -333.33;
+    QTest::newRow("zero") << 0.0 << 0.0;
+}
+
+void TstFieldFormat::cents()
+{
+    QFETCH(double, computed);
+    QFETCH(double, kept);
+    // Exactly the double the amount written with two decimals gives.
+    QCOMPARE(roundToCents(computed), kept);
+    QVERIFY(roundToCents(computed) == kept);
 }
 
 QTEST_GUILESS_MAIN(TstFieldFormat)

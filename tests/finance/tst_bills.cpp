@@ -87,6 +87,7 @@ private slots:
     void dueDates();
     void newBillGetsPlanAndDownPayment();
     void longDescriptionIsCut();
+    void unevenPlanStoresCents();
     void badInputDoesNothing_data();
     void badInputDoesNothing();
     void changedBillRebuildsPlanWithoutSecondDownPayment_data();
@@ -137,6 +138,12 @@ void TstBills::instalmentValue_data()
     QTest::newRow("yearly, empty rate") << "Juros ao Ano" << 1200.0 << 200.0 << 10 << 0.0 << 100.0;
     QTest::newRow("no kind chosen") << "" << 1200.0 << 200.0 << 10 << 2.0 << 100.0;
     QTest::newRow("one instalment") << "Sem Juros" << 500.0 << 0.0 << 1 << 0.0 << 500.0;
+    // Shares that do not come out even are kept to the cent.
+    QTest::newRow("1000 in 3") << "Sem Juros" << 1000.0 << 0.0 << 3 << 0.0 << 333.33;
+    QTest::newRow("2000 in 3 rounds up") << "" << 2000.0 << 0.0 << 3 << 0.0 << 666.67;
+    QTest::newRow("1000 in 3, monthly") << "Juros ao Mes" << 1000.0 << 0.0 << 3 << 1.0 << 336.67;
+    QTest::newRow("100 in 3, yearly") << "Juros ao Ano" << 100.0 << 0.0 << 3 << 1.0 << 37.33;
+    QTest::newRow("after a down payment") << "Sem Juros" << 1000.0 << 1.0 << 7 << 0.0 << 142.71;
 }
 
 void TstBills::instalmentValue()
@@ -148,6 +155,8 @@ void TstBills::instalmentValue()
     QFETCH(double, rate);
     QFETCH(double, value);
     QVERIFY(qFuzzyCompare(finance::instalmentValue(kind, total, downPayment, count, rate), value));
+    // Exactly the amount written with two decimals.
+    QVERIFY(finance::instalmentValue(kind, total, downPayment, count, rate) == value);
 }
 
 void TstBills::dueDates_data()
@@ -222,6 +231,24 @@ void TstBills::longDescriptionIsCut()
     QVERIFY(instalment.startsWith("1ª Parcela - xxx"));
     QCOMPARE(down.size(), 80);
     QVERIFY(down.startsWith("Entrada - xxx"));
+}
+
+// 1000 in 3: each instalment stores 333.33 (not 333.333…), and paying one records that.
+void TstBills::unevenPlanStoresCents()
+{
+    Bill b;
+    b.total = 1000.0;
+    b.downPayment = 0.0;
+    b.count = 3;
+    b.kind = "Sem Juros";
+    QCOMPARE(m_f->saveNew(b), QString());
+    QCOMPARE(m_f->count("select count(*) from TCONTPAG where CPAVALOR = 333.33"), 3);
+    QCOMPARE(m_f->db.scalar("select sum(CPAVALOR) from TCONTPAG").toDouble(), 999.99);
+    m_f->openInstalmentsOf(1);
+    QCOMPARE(m_f->steps.pay(m_f->billInstalments, 1, "10/03/2024"), QString());
+    QVERIFY(m_f->db.scalar("select GASVALOR from TGASTO").toDouble() == 333.33);
+    QVERIFY(m_f->db.scalar("select CAIVALORGASTO from TCAIXAMES where CAIMES = 3 and CAIANO = 2024")
+                .toDouble() == 333.33);
 }
 
 void TstBills::badInputDoesNothing_data()
