@@ -90,14 +90,21 @@ QString Bills::inputProblem() const
     const QVariant count = b.value(bill::count);
     if (count.isNull() || count.toInt() <= 0)
         return QStringLiteral("Informe o número de vezes: um número inteiro maior que zero.");
-    if (b.value(bill::total).isNull())
+    const QVariant total = b.value(bill::total);
+    if (total.isNull())
         return QStringLiteral("Informe o valor total da conta.");
+    if (total.toDouble() < 0)
+        return QStringLiteral("O valor total da conta não pode ser negativo.");
     if (b.value(bill::date).isNull())
         return QStringLiteral("Informe a data da conta.");
     if (b.value(bill::firstDue).isNull())
         return QStringLiteral("Informe o vencimento da primeira parcela.");
-    if (numberOr0(b.value(bill::downPayment)) < 0)
+    const double downPayment = numberOr0(b.value(bill::downPayment));
+    if (downPayment < 0)
         return QStringLiteral("O valor da entrada não pode ser negativo.");
+    // A larger down payment would give negative instalments.
+    if (downPayment > total.toDouble())
+        return QStringLiteral("O valor da entrada não pode ser maior que o valor total da conta.");
     if (numberOr0(b.value(bill::rate)) < 0)
         return QStringLiteral("Os juros não podem ser negativos.");
     return {};

@@ -49,7 +49,8 @@ public:
     int insertNew();
 
     /// Saves the bill being edited and replaces its plan: checks the inputs first (nothing is
-    /// done when one is wrong or the bill has a paid instalment), then, in one transaction,
+    /// done when one is wrong, such as a negative total or a down payment above the total, or
+    /// when the bill has a paid instalment), then, in one transaction,
     /// deletes the old plan on the server, records the down payment as an expense (replacing the
     /// one an earlier save recorded, whose code the bill keeps in CONPOSSUIENTRADA), posts and
     /// applies the bill, inserts the new plan with codes above every instalment the cache holds

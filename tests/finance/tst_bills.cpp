@@ -90,6 +90,8 @@ private slots:
     void unevenPlanStoresCents();
     void badInputDoesNothing_data();
     void badInputDoesNothing();
+    void newBillBadInputRecordsNothing_data();
+    void newBillBadInputRecordsNothing();
     void changedBillRebuildsPlanWithoutSecondDownPayment_data();
     void changedBillRebuildsPlanWithoutSecondDownPayment();
     void changedBillWithPaidInstalmentIsRefused();
@@ -264,6 +266,11 @@ void TstBills::badInputDoesNothing_data()
     QTest::newRow("no total") << "CONVALOR" << QVariant() << "valor total";
     QTest::newRow("negative down payment") << "CONENTRADA" << QVariant(-5.0) << "entrada";
     QTest::newRow("negative rate") << "CONJUROS" << QVariant(-1.0) << "juros";
+    QTest::newRow("negative total")
+        << "CONVALOR" << QVariant(-1200.0) << "O valor total da conta não pode ser negativo.";
+    QTest::newRow("down payment above the total")
+        << "CONENTRADA" << QVariant(1200.01)
+        << "O valor da entrada não pode ser maior que o valor total da conta.";
 }
 
 void TstBills::badInputDoesNothing()
@@ -282,6 +289,33 @@ void TstBills::badInputDoesNothing()
     QCOMPARE(m_f->count("select count(*) from TCONTPAG"), 10);
     QCOMPARE(m_f->count("select count(*) from TGASTO"), 1);
     QCOMPARE(m_f->count("select count(*) from TCONTA where CONVEZES = 10"), 1);
+}
+
+void TstBills::newBillBadInputRecordsNothing_data()
+{
+    QTest::addColumn<QVariant>("total");
+    QTest::addColumn<QVariant>("downPayment");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("down payment 500 of 300")
+        << QVariant(300.0) << QVariant(500.0)
+        << "O valor da entrada não pode ser maior que o valor total da conta.";
+    QTest::newRow("negative total, no down payment")
+        << QVariant(-300.0) << QVariant() << "O valor total da conta não pode ser negativo.";
+}
+
+void TstBills::newBillBadInputRecordsNothing()
+{
+    QFETCH(QVariant, total);
+    QFETCH(QVariant, downPayment);
+    QFETCH(QString, message);
+    Bill b;
+    b.total = total;
+    b.downPayment = downPayment;
+    b.count = 2;
+    QCOMPARE(m_f->saveNew(b), message);
+    QCOMPARE(m_f->bills.state(), TableCache::Insert);
+    for (const char *table : {"TCONTA", "TCONTPAG", "TGASTO", "TCAIXAMES"})
+        QCOMPARE(m_f->count(QString("select count(*) from %1").arg(table)), 0);
 }
 
 void TstBills::changedBillRebuildsPlanWithoutSecondDownPayment_data()
