@@ -46,6 +46,37 @@ public:
 private:
     QMetaObject::Connection m_connection;
 };
+
+/// Shows every row of a cache while it lives, whatever filter a search left on it; the filter
+/// is back afterwards.
+class ShowingAll
+{
+public:
+    explicit ShowingAll(TableCache &cache) : m_cache(cache), m_filtered(cache.isFiltered())
+    {
+        if (m_filtered)
+            m_cache.setFiltered(false);
+    }
+    ~ShowingAll()
+    {
+        if (!m_filtered)
+            return;
+        try {
+            // Switching the filter on settles a row being edited; a failed step leaves none.
+            if (m_cache.isEditing())
+                m_cache.cancel();
+            m_cache.setFiltered(true);
+        } catch (const DbError &) {
+            // The step's own failure is the one to show.
+        }
+    }
+    ShowingAll(const ShowingAll &) = delete;
+    ShowingAll &operator=(const ShowingAll &) = delete;
+
+private:
+    TableCache &m_cache;
+    bool m_filtered;
+};
 } // namespace
 
 double instalmentValue(const QString &interestKind, double total, double downPayment, int count,
@@ -167,6 +198,9 @@ QString Bills::save()
 
     m_expenses.open();
     m_instalments.open();
+    // The down payment recorded earlier is found by its code, also when the expense window's
+    // search hides it.
+    const ShowingAll allExpenses(m_expenses);
     Months months;
     DownPayment down = earlierDownPayment(entry, &months);
     b.setValue(bill::downPaymentCode,

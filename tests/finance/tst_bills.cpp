@@ -1,3 +1,4 @@
+#include "db/cachesearch.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/tablecache.h"
@@ -94,6 +95,8 @@ private slots:
     void newBillBadInputRecordsNothing();
     void changedBillRebuildsPlanWithoutSecondDownPayment_data();
     void changedBillRebuildsPlanWithoutSecondDownPayment();
+    void changedBillFindsItsDownPaymentWhateverTheSearch_data();
+    void changedBillFindsItsDownPaymentWhateverTheSearch();
     void changedBillWithPaidInstalmentIsRefused();
     void refusedSummaryLeavesNothing();
     void payRecordsExpenseInPaymentMonth();
@@ -356,6 +359,53 @@ void TstBills::changedBillRebuildsPlanWithoutSecondDownPayment()
                          "CAIANO = 2024")
                  .toDouble(),
              marchSpent);
+}
+
+// The expense window's search may hide the down payment an earlier save recorded: the save still
+// finds it by its code, and the search stays as it was.
+void TstBills::changedBillFindsItsDownPaymentWhateverTheSearch_data()
+{
+    QTest::addColumn<QVariant>("downPayment");
+    QTest::addColumn<int>("downPayments");
+    QTest::newRow("down payment changed") << QVariant(350.0) << 1;
+    QTest::newRow("down payment dropped") << QVariant(0.0) << 0;
+}
+
+void TstBills::changedBillFindsItsDownPaymentWhateverTheSearch()
+{
+    QFETCH(QVariant, downPayment);
+    QFETCH(int, downPayments);
+    QCOMPARE(m_f->saveNew(), QString());
+    m_f->db.exec("insert into TGASTO (GASCODIGO, GASVALOR, GASDATA, GASDESCRICAO, GASMES, GASANO) "
+                 "values (2, 80, ?, 'Conta de luz', 3, 2024)",
+                 {QDate(2024, 3, 20)});
+    searchContaining(m_f->expenses, "GASDESCRICAO", "luz", SearchRows::Reread);
+    QCOMPARE(m_f->expenses.recordCount(), 1);
+    const QString filter = m_f->expenses.filter();
+
+    m_f->bills.first();
+    m_f->bills.edit();
+    m_f->bills.setValue("CONENTRADA", downPayment);
+    QCOMPARE(m_f->steps.save(), QString());
+
+    const QString entries = "select count(*) from TGASTO where GASDESCRICAO starting with "
+                            "'Entrada - '";
+    QCOMPARE(m_f->count(entries), downPayments);
+    QCOMPARE(m_f->count("select count(*) from TGASTO"), downPayments + 1);
+    if (downPayments)
+        QCOMPARE(m_f->db.scalar("select GASVALOR from TGASTO where GASCODIGO = 1").toDouble(),
+                 downPayment.toDouble());
+    QCOMPARE(
+        m_f->db.scalar("select CAIVALORGASTO from TCAIXAMES where CAIMES = 3 and CAIANO = 2024")
+            .toDouble(),
+        80.0 + downPayment.toDouble());
+    // The bill still notes its one down payment; the search is as the expense window left it.
+    QCOMPARE(m_f->db.scalar("select CONPOSSUIENTRADA from TCONTA").toString(),
+             downPayments ? QString("1") : QString());
+    QVERIFY(m_f->expenses.isFiltered());
+    QCOMPARE(m_f->expenses.filter(), filter);
+    QCOMPARE(m_f->expenses.recordCount(), 1);
+    QCOMPARE(m_f->expenses.value("GASDESCRICAO").toString(), QString("Conta de luz"));
 }
 
 void TstBills::changedBillWithPaidInstalmentIsRefused()
