@@ -29,8 +29,16 @@ bool TestDb::serverUnavailable()
                             qEnvironmentVariableIsEmpty("LX_TEST_SERVER_DIR"));
 }
 
+QString TestDb::credentialsFile()
+{
+    return serverMode() ? qEnvironmentVariable("LX_TEST_CREDENTIALS") : QString();
+}
+
 TestDb::TestDb() : m_dir(makeDir())
 {
+    // Once per process, so that a test may point the connections elsewhere for a while.
+    static const bool accountChosen = (setCredentialsFile(credentialsFile()), true);
+    Q_UNUSED(accountChosen);
     // A test binary started by hand uses the programs' Firebird root as ctest does.
     if (qEnvironmentVariableIsEmpty("FIREBIRD"))
         useOwnFirebirdRoot(programFolder());
@@ -108,8 +116,10 @@ QVariant TestDb::scalar(const QString &sql, const QVariantList &values) const
 
 Connection &TestDb::admin() const
 {
-    if (!m_admin)
-        m_admin = connect(QStringLiteral("ADMIN"));
+    if (!m_admin) {
+        m_admin = std::make_unique<Connection>(QStringLiteral("ADMIN"));
+        m_admin->setUp(m_aliasFile, "/nonexistent/", builtInCredentials());
+    }
     return *m_admin;
 }
 
