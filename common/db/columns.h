@@ -128,4 +128,29 @@ inline const QString date = QStringLiteral("DATA");
 inline const QString time = QStringLiteral("HORA");
 } // namespace appointment
 
+/// TEXTRATO: each imported bank line and the movement it became.
+namespace statementLine {
+inline const QString table = QStringLiteral("TEXTRATO");
+inline const QString code = QStringLiteral("EXTCODIGO");
+inline const QString account = QStringLiteral("EXTCONTA");
+inline const QString fitid = QStringLiteral("EXTFITID");
+inline const QString date = QStringLiteral("EXTDATA");
+inline const QString amount = QStringLiteral("EXTVALOR");
+inline const QString description = QStringLiteral("EXTDESCRICAO");
+/// The movement's table, TGASTO or TRECEBIMENTO.
+inline const QString movementTable = QStringLiteral("EXTTABELA");
+/// The movement's code in that table.
+inline const QString movement = QStringLiteral("EXTMOVIMENTO");
+inline const QString type = QStringLiteral("EXTTIPO");
+} // namespace statementLine
+
+/// TMODELOEXTRATO: the column layout chosen for each kind of CSV statement.
+namespace statementLayout {
+inline const QString table = QStringLiteral("TMODELOEXTRATO");
+inline const QString code = QStringLiteral("MODCODIGO");
+inline const QString signature = QStringLiteral("MODASSINATURA");
+inline const QString header = QStringLiteral("MODCABECALHO");
+inline const QString columns = QStringLiteral("MODCOLUNAS");
+} // namespace statementLayout
+
 } // namespace lx::columns

@@ -124,6 +124,17 @@ void TstSchema::columnNamesAreTheSchemas_data()
                                   << QStringList{c::appointment::code, c::appointment::title,
                                                  c::appointment::description, c::appointment::date,
                                                  c::appointment::time};
+    QTest::newRow("statement lines")
+        << c::statementLine::table
+        << QStringList{c::statementLine::code,          c::statementLine::account,
+                       c::statementLine::fitid,         c::statementLine::date,
+                       c::statementLine::amount,        c::statementLine::description,
+                       c::statementLine::movementTable, c::statementLine::movement,
+                       c::statementLine::type};
+    QTest::newRow("statement layouts")
+        << c::statementLayout::table
+        << QStringList{c::statementLayout::code, c::statementLayout::signature,
+                       c::statementLayout::header, c::statementLayout::columns};
 }
 
 void TstSchema::columnNamesAreTheSchemas()
