@@ -8,6 +8,7 @@
 #include "agenda/tfcompromissos.h"
 #include "agenda/tfcontato.h"
 #include "agenda/tfmenu.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "ui/buttons.h"
 #include "ui/dialogs.h"
@@ -220,12 +221,13 @@ void TFPrincipal::makeMenu()
 
 void TFPrincipal::loadToday()
 {
-    m_today->reload(QDate::currentDate());
+    m_today->reload(clock::today());
 }
 
 void TFPrincipal::FormShow()
 {
     loadToday();
+    Calendario->setSelectedDate(clock::today());
     Panel4->hide();
     Panel2->show();
     Panel6->hide();
@@ -290,7 +292,7 @@ void TFPrincipal::Contato1Click()
 
 void TFPrincipal::Timer1Timer()
 {
-    Label2->setText(clockText(QTime::currentTime()));
+    Label2->setText(clockText(clock::time()));
 }
 
 void TFPrincipal::FormClose()

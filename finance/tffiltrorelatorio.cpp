@@ -1,5 +1,7 @@
 #include "finance/tffiltrorelatorio.h"
 
+#include "db/clock.h"
+#include "db/fieldformat.h"
 #include "finance/core/listings.h"
 #include "finance/core/movements.h"
 #include "finance/look.h"
@@ -110,9 +112,9 @@ void TFFiltroRelatorio::setItemIndex(int index)
 
 void TFFiltroRelatorio::FormShow()
 {
-    const listings::Period p = listings::defaultPeriod(QDate::currentDate());
-    txtDataInicial->setMaskedText(p.start.toString(QStringLiteral("dd/MM/yyyy")));
-    txtDataFinal->setMaskedText(p.end.toString(QStringLiteral("dd/MM/yyyy")));
+    const listings::Period p = listings::defaultPeriod(clock::today());
+    txtDataInicial->setMaskedText(formatDate(p.start));
+    txtDataFinal->setMaskedText(formatDate(p.end));
     txtDataInicial->setFocus();
 }
 

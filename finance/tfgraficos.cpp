@@ -1,5 +1,6 @@
 #include "finance/tfgraficos.h"
 
+#include "db/clock.h"
 #include "db/dberror.h"
 #include "db/fieldformat.h"
 #include "db/queryresult.h"
@@ -410,7 +411,7 @@ QList<QGraphicsItem *> TFGraficos::marksOf(const QLineSeries *series) const
 
 void TFGraficos::FormShow()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = clock::today();
     regenerateCash(*QCaixa, today.year(), today.year());
     regeneratePie(*QPizzagasto, today.month(), today.year());
     regeneratePie(*QPizzaEntrada, today.month(), today.year());

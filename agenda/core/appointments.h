@@ -47,8 +47,6 @@ public:
     static QString dateFilter(const QString &text);
 
 private:
-    void setSearch(const QString &filter);
-
     TableCache &m_cache;
 };
 

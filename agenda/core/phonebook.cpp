@@ -1,15 +1,19 @@
 #include "agenda/core/phonebook.h"
 
+#include "db/cachesearch.h"
+#include "db/columns.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
 
 namespace lx::agenda {
 
+using namespace columns;
+
 namespace {
-QString text(const TableCache &cache, const char *field)
+QString text(const TableCache &cache, const QString &field)
 {
-    return cache.value(QString::fromLatin1(field)).toString();
+    return cache.value(field).toString();
 }
 } // namespace
 
@@ -19,7 +23,7 @@ PhoneBook::PhoneBook(TableCache &contacts) : m_cache(contacts) {}
 
 QString PhoneBook::searchFilter(const QString &text)
 {
-    return containsFilter(QStringLiteral("NOME"), text);
+    return containsFilter(contact::name, text);
 }
 
 void PhoneBook::reload()
@@ -30,17 +34,12 @@ void PhoneBook::reload()
 
 void PhoneBook::search(const QString &text)
 {
-    // Build the expression first: a malformed one leaves the current search in force.
-    const QString filter = searchFilter(text);
-    m_cache.setFiltered(false);
-    m_cache.setFilter(filter);
-    m_cache.setFiltered(true);
-    m_cache.first();
+    searchContaining(m_cache, contact::name, text, SearchRows::Held);
 }
 
 int PhoneBook::insertNew()
 {
-    return m_cache.insertWithServerCode(codeSql, QStringLiteral("CODIGO"));
+    return m_cache.insertWithServerCode(codeSql, contact::code);
 }
 
 Contact PhoneBook::edit()
@@ -53,17 +52,18 @@ Contact PhoneBook::current() const
 {
     if (!m_cache.isOpen() || (m_cache.isEmpty() && !m_cache.isEditing()))
         return {};
-    return {text(m_cache, "NOME"), text(m_cache, "TELEFONE1"), text(m_cache, "TELEFONE2"),
-            text(m_cache, "ENDERECO"), text(m_cache, "EMAIL")};
+    return {text(m_cache, contact::name), text(m_cache, contact::phone1),
+            text(m_cache, contact::phone2), text(m_cache, contact::address),
+            text(m_cache, contact::email)};
 }
 
 void PhoneBook::save(const Contact &contact)
 {
-    m_cache.setValue(QStringLiteral("NOME"), contact.nome);
-    m_cache.setValue(QStringLiteral("TELEFONE1"), contact.telefone1);
-    m_cache.setValue(QStringLiteral("TELEFONE2"), contact.telefone2);
-    m_cache.setValue(QStringLiteral("ENDERECO"), contact.endereco);
-    m_cache.setValue(QStringLiteral("EMAIL"), contact.email);
+    m_cache.setValue(contact::name, contact.nome);
+    m_cache.setValue(contact::phone1, contact.telefone1);
+    m_cache.setValue(contact::phone2, contact.telefone2);
+    m_cache.setValue(contact::address, contact.endereco);
+    m_cache.setValue(contact::email, contact.email);
     saveRow(m_cache, OnRefusal::Reedit);
 }
 

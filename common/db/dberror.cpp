@@ -38,6 +38,38 @@ QString creationHint(const QString &file)
         .arg(file.isEmpty() ? QStringLiteral("CAMINHO") : file);
 }
 
+/// A database file the engine could not open: held by another program, missing, or not one
+/// it can read.
+DbError fileError(const QString &serverText, const QString &host, const QString &file)
+{
+    const QString t = serverText.toLower();
+    auto has = [&](const char *words) { return t.contains(QLatin1String(words)); };
+    // The file the engine names is the one it tried; the path asked for otherwise.
+    QString tried = capture(serverText, QStringLiteral("for file \"([^\"]*)\""));
+    if (tried.isEmpty())
+        tried = capture(serverText, QStringLiteral("file (.*) is not a valid database"));
+    if (tried.isEmpty())
+        tried = file;
+    const QString shown = host.isEmpty() ? tried : host + QLatin1Char(':') + tried;
+    if (has("during \"lock\" operation") || has("already opened") ||
+        has("incompatible with current"))
+        return DbError(QStringLiteral("O banco de dados %1 já está aberto por outro programa "
+                                      "que não o compartilha.\nFeche o outro programa e "
+                                      "tente de novo.")
+                           .arg(shown),
+                       serverText, DbError::DatabaseInUse);
+    if (has("no such file or directory") || has("cannot find the file") ||
+        has("cannot find the path"))
+        return DbError(QStringLiteral("O arquivo do banco de dados não foi encontrado: %1\n%2")
+                           .arg(shown, creationHint(tried)),
+                       serverText, DbError::DatabaseMissing);
+    return DbError(QStringLiteral("O arquivo %1 não pôde ser aberto como banco de dados: "
+                                  "falta permissão de leitura e escrita, ou ele não é um "
+                                  "banco de dados do Firebird.\n%2")
+                       .arg(shown, creationHint(QString())),
+                   serverText, DbError::DatabaseUnreadable);
+}
+
 } // namespace
 
 QString sqlErrorText(const QSqlError &error)
@@ -66,32 +98,8 @@ DbError serverError(const QString &serverText, const QString &databasePath)
         return DbError(parts[2].trimmed(), serverText);
 
     if (has("i/o error during") || has("is not a valid database") ||
-        has("unsupported on-disk structure")) {
-        // The file the engine names is the one it tried; the path asked for otherwise.
-        QString tried = capture(serverText, QStringLiteral("for file \"([^\"]*)\""));
-        if (tried.isEmpty())
-            tried = capture(serverText, QStringLiteral("file (.*) is not a valid database"));
-        if (tried.isEmpty())
-            tried = file;
-        const QString shown = host.isEmpty() ? tried : host + QLatin1Char(':') + tried;
-        if (has("during \"lock\" operation") || has("already opened") ||
-            has("incompatible with current"))
-            return DbError(QStringLiteral("O banco de dados %1 já está aberto por outro programa "
-                                          "que não o compartilha.\nFeche o outro programa e "
-                                          "tente de novo.")
-                               .arg(shown),
-                           serverText, DbError::DatabaseInUse);
-        if (has("no such file or directory") || has("cannot find the file") ||
-            has("cannot find the path"))
-            return DbError(QStringLiteral("O arquivo do banco de dados não foi encontrado: %1\n%2")
-                               .arg(shown, creationHint(tried)),
-                           serverText, DbError::DatabaseMissing);
-        return DbError(QStringLiteral("O arquivo %1 não pôde ser aberto como banco de dados: "
-                                      "falta permissão de leitura e escrita, ou ele não é um "
-                                      "banco de dados do Firebird.\n%2")
-                           .arg(shown, creationHint(QString())),
-                       serverText, DbError::DatabaseUnreadable);
-    }
+        has("unsupported on-disk structure"))
+        return fileError(serverText, host, file);
     if (has("unable to complete network request") || has("failed to establish a connection") ||
         has("connection refused") || has("connection rejected by remote interface") ||
         has("error reading data from the connection") ||

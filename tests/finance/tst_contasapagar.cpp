@@ -38,6 +38,7 @@ private slots:
     void looksAndStates();
     void newBillThroughTheBoxes();
     void inputRefusalKeepsEditing();
+    void downPaymentAboveTotalIsRefused();
     void payThroughThePanel();
     void payingPaidInstalmentIsRefusedBeforePanel();
     void changeAndDeleteOneInstalment();
@@ -171,6 +172,24 @@ void TstContasAPagar::inputRefusalKeepsEditing()
     QVERIFY(m_f->dm->TBCONTA->isEditing());
     QCOMPARE(count("select count(*) from TCONTA"), 0);
     QCOMPARE(count("select count(*) from TGASTO"), 0);
+}
+
+void TstContasAPagar::downPaymentAboveTotalIsRefused()
+{
+    TFContasAPagar *w = open();
+    QVERIFY(w);
+    w->btnNovo->click();
+    typeBill(w, "2");
+    w->DBEdit10->selectAll();
+    QTest::keyClicks(w->DBEdit10, "500");
+    w->DBEdit7->selectAll();
+    QTest::keyClicks(w->DBEdit7, "300");
+    w->btnSalvar->click();
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message),
+             QStringList{"O valor da entrada não pode ser maior que o valor total da conta."});
+    QVERIFY(w->isEditing());
+    for (const char *table : {"TCONTA", "TCONTPAG", "TGASTO", "TCAIXAMES"})
+        QCOMPARE(count(QString("select count(*) from %1").arg(table)), 0);
 }
 
 void TstContasAPagar::payThroughThePanel()

@@ -1,3 +1,4 @@
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/queryresult.h"
 #include "finance/application.h"
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace lx;
 using namespace lx::finance;
@@ -95,6 +97,7 @@ private slots:
     void cleanup();
 
     void looks();
+    void showDrawsCurrentMonthAndYear_data();
     void showDrawsCurrentMonthAndYear();
     void rangeOfYearsSharesMonthPositions();
     void startAfterEndDrawsEmpty();
@@ -247,9 +250,22 @@ void TstGraficos::looks()
     QVERIFY(!w->isVisible());
 }
 
+void TstGraficos::showDrawsCurrentMonthAndYear_data()
+{
+    QTest::addColumn<QDateTime>("now"); // invalid: the machine's clock
+    QTest::newRow("today") << QDateTime();
+    QTest::newRow("New Year's Eve") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59));
+    QTest::newRow("New Year's Day") << QDateTime(QDate(2025, 1, 1), QTime(0, 0));
+    QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(12, 0));
+}
+
 void TstGraficos::showDrawsCurrentMonthAndYear()
 {
-    const QDate today = QDate::currentDate();
+    QFETCH(QDateTime, now);
+    std::optional<FixedClock> fixed;
+    if (now.isValid())
+        fixed.emplace(now);
+    const QDate today = clock::today();
     const int year = today.year();
     const int month = today.month();
     const int otherMonth = month % 12 + 1;

@@ -1,5 +1,7 @@
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/fieldformat.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
 #include "finance/core/caixa.h"
@@ -85,6 +87,9 @@ private slots:
     void typeUses();
     void insertAndSave_data();
     void insertAndSave();
+    void newMovementTakesTheClocksDay_data();
+    void newMovementTakesTheClocksDay();
+    void decemberSummaryFollowsSaveAndDelete();
     void invalidDateStoresNothing_data();
     void invalidDateStoresNothing();
     void changeRecomputesTheRowsMonth_data();
@@ -387,6 +392,88 @@ void TstMovements::insertAndSave()
     QCOMPARE(summaryOnServer("CAIVALORGASTO", 2, 2024).toDouble(), 11.0);
     QCOMPARE(summaryOnServer("CAIVALORGASTO", 3, 2023).toDouble(), 22.0);
     QCOMPARE(summaryOnServer("CAIVALORGASTO", 4, 2024).toDouble(), 33.0);
+}
+
+// "Novo" dates the row by the clock, and the window saves the date it shows: on the last second
+// of a year the movement counts in December, a second later in January of the next year.
+void TstMovements::newMovementTakesTheClocksDay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QDateTime>("now");
+    const QList<QPair<const char *, QDateTime>> moments{
+        {"New Year's Eve", QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))},
+        {"New Year's Day", QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
+        {"leap day", QDateTime(QDate(2024, 2, 29), QTime(12, 0))},
+        {"after a leap February", QDateTime(QDate(2024, 3, 1), QTime(0, 0))},
+        {"last of a month", QDateTime(QDate(2025, 4, 30), QTime(23, 59))},
+    };
+    for (const char *kind : {"expense", "receipt"})
+        for (const auto &m : moments)
+            QTest::addRow("%s, %s", kind, m.first) << kind << m.second;
+}
+
+void TstMovements::newMovementTakesTheClocksDay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QDateTime, now);
+    const MovementTable &t = table(kind);
+    const QString column = kind == "expense" ? "CAIVALORGASTO" : "CAIVALORRECEBIDO";
+    const FixedClock fixed(now);
+    Movements mov = m_f->movements(t);
+    mov.open();
+    mov.insertNew();
+    TableCache &c = mov.cache();
+    QCOMPARE(c.value(t.date).toDate(), now.date());
+    c.setValue(t.amount, 42.5);
+    mov.save(formatDate(c.value(t.date).toDate()));
+
+    const QDate day = now.date();
+    QCOMPARE(onServer(t, t.month, 1).toInt(), day.month());
+    QCOMPARE(onServer(t, t.year, 1).toInt(), day.year());
+    QCOMPARE(summaryOnServer(column, day.month(), day.year()).toDouble(), 42.5);
+    QCOMPARE(summaryOnServer("CAINOMEMES", day.month(), day.year()).toString(),
+             monthName(day.month()));
+    QCOMPARE(count("TCAIXAMES"), 1);
+}
+
+// An expense and a receipt of December: the month at the year's limit gets its summary on each
+// save and each deletion, and the months on either side keep theirs.
+void TstMovements::decemberSummaryFollowsSaveAndDelete()
+{
+    addSummary(1, 11, 2024, 5.0, 5.0);
+    addSummary(2, 1, 2025, 6.0, 6.0);
+    Movements expenses = m_f->movements(MovementTable::expenses());
+    Movements receipts = m_f->movements(MovementTable::receipts());
+    expenses.open();
+    receipts.open();
+    expenses.insertNew();
+    expenses.cache().setValue("GASVALOR", 100.0);
+    expenses.save("31/12/2024");
+    receipts.insertNew();
+    receipts.cache().setValue("RECVALOR", 250.0);
+    receipts.save("01/12/2024");
+
+    const auto december = [&](const QString &column) {
+        return summaryOnServer(column, 12, 2024).toDouble();
+    };
+    QCOMPARE(summaryOnServer("CAINOMEMES", 12, 2024).toString(), QString("Dezembro"));
+    QCOMPARE(december("CAIVALORGASTO"), 100.0);
+    QCOMPARE(december("CAIVALORRECEBIDO"), 250.0);
+    QCOMPARE(december("CAIVALORDISPONIVEL"), 150.0);
+
+    expenses.remove();
+    QCOMPARE(december("CAIVALORGASTO"), 0.0);
+    QCOMPARE(december("CAIVALORDISPONIVEL"), 250.0);
+    receipts.remove();
+    QCOMPARE(december("CAIVALORRECEBIDO"), 0.0);
+    QCOMPARE(december("CAIVALORDISPONIVEL"), 0.0);
+
+    QCOMPARE(count("TCAIXAMES"), 3);
+    QCOMPARE(
+        m_f->db.scalar("SELECT COUNT(*) FROM TCAIXAMES WHERE CAIMES NOT BETWEEN 1 AND 12").toInt(),
+        0);
+    QCOMPARE(summaryOnServer("CAIVALORGASTO", 11, 2024).toDouble(), 5.0);
+    QCOMPARE(summaryOnServer("CAIVALORGASTO", 1, 2025).toDouble(), 6.0);
 }
 
 void TstMovements::invalidDateStoresNothing_data()

@@ -1,13 +1,11 @@
 #include "support/testdb.h"
 
-#include "db/tablecache.h"
-
 #include "db/dberror.h"
+#include "db/query.h"
+#include "db/tablecache.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace lx::test {
 
@@ -108,31 +106,21 @@ std::unique_ptr<Connection> TestDb::connect(const QString &name) const
 
 void TestDb::exec(const QString &sql, const QVariantList &values) const
 {
-    scalar(sql, values);
+    query::command(admin(), sql, values);
 }
 
 QVariant TestDb::scalar(const QString &sql, const QVariantList &values) const
 {
-    auto *self = const_cast<TestDb *>(this);
+    return query::scalar(admin(), sql, values);
+}
+
+Connection &TestDb::admin() const
+{
     if (!m_admin) {
-        self->m_admin = std::make_unique<Connection>(QStringLiteral("ADMIN"));
-        self->m_admin->setUp(m_aliasFile, "/nonexistent/", builtInCredentials());
+        m_admin = std::make_unique<Connection>(QStringLiteral("ADMIN"));
+        m_admin->setUp(m_aliasFile, "/nonexistent/", builtInCredentials());
     }
-    m_admin->ensureOpen();
-    QSqlDatabase db = m_admin->database();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    QVariant out;
-    if (q.isSelect() && q.next())
-        out = q.value(0);
-    q.finish();
-    return out;
+    return *m_admin;
 }
 
 void addType(TableCache &types, int code, const QString &description)

@@ -49,10 +49,12 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
 
 private:
+    Connection &admin() const;
+
     QTemporaryDir m_dir;
     QString m_aliasFile;
     QString m_aliasLine;
-    std::unique_ptr<Connection> m_admin;
+    mutable std::unique_ptr<Connection> m_admin;
 };
 
 /// Inserts and posts an expense type into an open TTIPOGASTO cache (not applied).
