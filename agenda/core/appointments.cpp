@@ -1,8 +1,11 @@
 #include "agenda/core/appointments.h"
 
+#include "db/dberror.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
+
+#include <QDate>
 
 namespace lx::agenda {
 
@@ -68,6 +71,10 @@ void Appointments::searchTitle(const QString &text)
 
 void Appointments::searchDate(const QString &text)
 {
+    // A box left empty or holding no real day says so in the date boxes' words and leaves the
+    // list as it is.
+    if (!QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")).isValid())
+        throw DbError(QStringLiteral("'%1' não é uma data válida.").arg(text));
     setSearch(dateFilter(text));
 }
 
