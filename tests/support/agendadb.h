@@ -32,8 +32,24 @@ inline void insertContact(const lx::test::TestDb &db, int code, const QString &n
 }
 
 /// Contact names for the report's name range: upper- and lower-case twins, names just
-/// outside the initial range (A before AAA, ZZZA after ZZZ) and one equal to a bound.
-inline const QStringList rangeNames{"maria", "A", "ZZZA", "MARIA", "ana", "ZZZ", "Bia"};
+/// outside the initial range (A before AAA, ZZZA after ZZZ), one equal to a bound and names
+/// that begin with an accented capital.
+inline const QStringList rangeNames{"maria", "A",   "ZZZA", "MARIA", "ana",
+                                    "ZZZ",   "Bia", "Élio", "Ângela"};
+
+/// Makes TCONTATO (empty) as databases made by earlier versions hold it: the names in the
+/// character set's byte order, without the collation and domain that order them now.
+inline void makeContactsTableOld(const lx::test::TestDb &db)
+{
+    db.exec("DROP TABLE TCONTATO");
+    db.exec("DROP DOMAIN DTCONTATO_NOME");
+    db.exec("DROP COLLATION WIN_PTBR_CS_AS");
+    db.exec("CREATE TABLE TCONTATO (CODIGO INTEGER NOT NULL, NOME VARCHAR(50), "
+            "TELEFONE1 VARCHAR(16), CELULAR VARCHAR(16), TELEFONE2 VARCHAR(16), "
+            "EMAIL VARCHAR(50), ENDERECO VARCHAR(100), BAIRRO VARCHAR(50), CIDADE VARCHAR(30), "
+            "FAX VARCHAR(16), CONSTRAINT PK_TCONTATO PRIMARY KEY (CODIGO))");
+    db.exec("CREATE INDEX IX_CONTATO_NOME ON TCONTATO (NOME)");
+}
 
 /// One field of every row a cache shows, as text, in order.
 inline QStringList columnTexts(const lx::TableCache &cache, const char *field)
