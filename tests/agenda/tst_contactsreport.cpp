@@ -56,6 +56,7 @@ private slots:
     void filterWindowLooks();
     void range_data();
     void range();
+    void olderFileOrderedAtStart_data();
     void olderFileOrderedAtStart();
     void rangeLineShowsBoundsAsTyped_data();
     void rangeLineShowsBoundsAsTyped();
@@ -173,20 +174,34 @@ void TstContactsReport::range()
     QVERIFY(Dialogs::texts(Dialogs::Error).isEmpty());
 }
 
+void TstContactsReport::olderFileOrderedAtStart_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("ordered at start")
+        << false << QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA", "ZZZ"};
+    // A file the server may not change keeps its byte order, and the program starts all the same.
+    QTest::newRow("server refuses") << true << QStringList{"Bia", "MARIA", "ZZZ", "ana", "maria"};
+}
+
 void TstContactsReport::olderFileOrderedAtStart()
 {
+    QFETCH(bool, refused);
+    QFETCH(QStringList, expected);
     agendatest::makeContactsTableOld(m_f->db);
+    if (refused)
+        m_f->db.exec("ALTER TABLE TCONTATO ALTER NOME TYPE VARCHAR(60)");
     int code = 0;
     for (const QString &n : agendatest::rangeNames)
         addContact(++code, n);
-    // The next start of the program gives the file the Portuguese order.
+    // The next start of the program.
     m_filter.reset();
     m_f->start();
+    QCOMPARE(Dialogs::shown().size(), 0);
     m_filter = std::make_unique<TFFiltroRelatorio>(*m_f->program->FMenu);
     const QString file = preview("AAA", "ZZZ", "older.pdf");
     QVERIFY(!file.isEmpty());
-    QCOMPARE(detailNames(test::pdfText(file)),
-             (QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA", "ZZZ"}));
+    QCOMPARE(detailNames(test::pdfText(file)), expected);
     QVERIFY(Dialogs::texts(Dialogs::Error).isEmpty());
 }
 

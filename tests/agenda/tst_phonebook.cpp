@@ -5,6 +5,7 @@
 #include "db/queryresult.h"
 #include "db/schema.h"
 #include "db/tablecache.h"
+#include "db/transaction.h"
 #include "support/agendadb.h"
 #include "support/testdb.h"
 
@@ -41,6 +42,9 @@ private slots:
     void reportRange();
     void olderFileGetsTheOrder();
     void newFileHasTheOrder();
+    void upgradeWhileAnotherProgramUsesContacts_data();
+    void upgradeWhileAnotherProgramUsesContacts();
+    void refusedUpgradeChangesNothing();
 
 private:
     void addContact(int code, const QString &name);
@@ -404,6 +408,62 @@ void TstPhoneBook::newFileHasTheOrder()
     Connection &conn = *m_f->conn;
     QCOMPARE(schema::columnCollation(conn, "TCONTATO", "NOME"), schema::namesCollation);
     QCOMPARE(schema::upgrade(conn), QStringList{});
+}
+
+void TstPhoneBook::upgradeWhileAnotherProgramUsesContacts_data()
+{
+    QTest::addColumn<int>("use");
+    QTest::newRow("their cache read") << 0;
+    QTest::newRow("their change applied") << 1;
+    QTest::newRow("their transaction open") << 2;
+}
+
+void TstPhoneBook::upgradeWhileAnotherProgramUsesContacts()
+{
+    QFETCH(int, use);
+    agendatest::makeContactsTableOld(m_f->db);
+    addContact(1, "Élio");
+    auto other = m_f->db.connect("OTHER");
+    TableCache theirs(other.get(), "TCONTATO");
+    theirs.open();
+    std::unique_ptr<Transaction> tx;
+    if (use == 1) {
+        theirs.edit();
+        theirs.setValue("EMAIL", QString("elio@example.org"));
+        theirs.post();
+        theirs.applyUpdates();
+    } else if (use == 2) {
+        tx = std::make_unique<Transaction>(*other);
+        theirs.refresh();
+    }
+    QCOMPARE(schema::upgrade(*m_f->conn), QStringList{"TCONTATO.NOME"});
+    if (tx)
+        tx->commit();
+    // The other program goes on reading and writing.
+    theirs.edit();
+    theirs.setValue("EMAIL", QString("elio@example.com"));
+    theirs.post();
+    theirs.applyUpdates();
+    QCOMPARE(m_f->db.scalar("select EMAIL from TCONTATO where CODIGO = 1").toString(),
+             QString("elio@example.com"));
+}
+
+void TstPhoneBook::refusedUpgradeChangesNothing()
+{
+    agendatest::makeContactsTableOld(m_f->db);
+    // A column wider than the schema's cannot take the narrower domain.
+    m_f->db.exec("ALTER TABLE TCONTATO ALTER NOME TYPE VARCHAR(60)");
+    addContact(1, "Élio");
+    QVERIFY_THROWS_EXCEPTION(DbError, schema::upgrade(*m_f->conn));
+    QCOMPARE(schema::columnCollation(*m_f->conn, "TCONTATO", "NOME"), QString("WIN1252"));
+    // One transaction: neither the collation nor the domain stays behind.
+    QVERIFY(!m_f->db
+                 .scalar("select 1 from RDB$COLLATIONS where RDB$COLLATION_NAME = ?",
+                         {schema::namesCollation})
+                 .isValid());
+    QVERIFY(!m_f->db.scalar("select 1 from RDB$FIELDS where RDB$FIELD_NAME = 'DTCONTATO_NOME'")
+                 .isValid());
+    QCOMPARE(m_f->db.scalar("select NOME from TCONTATO").toString(), QString("Élio"));
 }
 
 QTEST_GUILESS_MAIN(TstPhoneBook)
