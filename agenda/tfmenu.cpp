@@ -88,8 +88,8 @@ void TFMenu::FormCreate(const QString &aliasFile, const QString &programFolder)
         return;
     }
     // A file made by an earlier version gets the contact names' Portuguese order. Where the
-    // server refuses (the table in use by another program, an account without the right), the
-    // file keeps its order until a later start: nothing else depends on it.
+    // server refuses (a server's limited account may not change a table: scripts/servidor
+    // does it there), the file keeps its order: nothing else depends on it.
     try {
         schema::upgrade(m_dm->SQLConnection1);
     } catch (const DbError &) {

@@ -178,10 +178,17 @@ void TstContactsReport::olderFileOrderedAtStart_data()
 {
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QStringList>("expected");
+    const QStringList byteOrder{"Bia", "MARIA", "ZZZ", "ana", "maria"};
+    // Through a server the programs' limited account may not change the table (scripts/servidor
+    // does it there): the file keeps its byte order.
     QTest::newRow("ordered at start")
-        << false << QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA", "ZZZ"};
-    // A file the server may not change keeps its byte order, and the program starts all the same.
-    QTest::newRow("server refuses") << true << QStringList{"Bia", "MARIA", "ZZZ", "ana", "maria"};
+        << false
+        << (test::TestDb::serverMode()
+                ? byteOrder
+                : QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA", "ZZZ"});
+    // A file the server refuses to change keeps its byte order, and the program starts all the
+    // same.
+    QTest::newRow("server refuses") << true << byteOrder;
 }
 
 void TstContactsReport::olderFileOrderedAtStart()

@@ -40,6 +40,7 @@ private slots:
     void reportQueryText();
     void reportRange_data();
     void reportRange();
+    void olderFileGetsTheOrder_data();
     void olderFileGetsTheOrder();
     void newFileHasTheOrder();
     void upgradeWhileAnotherProgramUsesContacts_data();
@@ -192,6 +193,8 @@ void TstPhoneBook::refusedSaveKeepsTheRowBeingEdited()
     m_f->db.exec("CREATE EXCEPTION CONTACT_REFUSED 'refused'");
     m_f->db.exec("CREATE TRIGGER TCONTATO_REFUSE FOR TCONTATO BEFORE INSERT AS "
                  "BEGIN EXCEPTION CONTACT_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    m_f->db.exec("GRANT USAGE ON EXCEPTION CONTACT_REFUSED TO TRIGGER TCONTATO_REFUSE");
     QVERIFY_THROWS_EXCEPTION(DbError, book.save({"Ana", "", "", "Rua B", ""}));
     QVERIFY(m_f->cache->isEditing());
     QCOMPARE(book.current().nome, QString("Ana"));
@@ -370,24 +373,46 @@ void TstPhoneBook::reportRange()
     QCOMPARE(q.columnName(4), QString("ENDERECO"));
 }
 
+void TstPhoneBook::olderFileGetsTheOrder_data()
+{
+    QTest::addColumn<bool>("owner");
+    QTest::newRow("as the owner") << true;
+    // Embedded, the programs' account owns the file; a server's limited account may not change
+    // a table (scripts/servidor does it there).
+    QTest::newRow("as the programs' account") << false;
+}
+
 void TstPhoneBook::olderFileGetsTheOrder()
 {
+    QFETCH(bool, owner);
+    const bool changes = owner || !test::TestDb::serverMode();
     agendatest::makeContactsTableOld(m_f->db);
     int code = 0;
     for (const QString &n : agendatest::rangeNames)
         addContact(++code, n);
-    Connection &conn = *m_f->conn;
-    QCOMPARE(schema::columnCollation(conn, "TCONTATO", "NOME"), QString("WIN1252"));
+    std::unique_ptr<Connection> ownerConn = owner ? agendatest::ownerConnection(m_f->db) : nullptr;
+    Connection &conn = owner ? *ownerConn : *m_f->conn;
+    auto collation = [&] {
+        return schema::columnCollation(m_f->conn->database(), "TCONTATO", "NOME");
+    };
+    QCOMPARE(collation(), QString("WIN1252"));
     auto initialRange = [&] {
-        QueryResult q(&conn, ContactsReportQuery::sql());
+        QueryResult q(m_f->conn.get(), ContactsReportQuery::sql());
         ContactsReportQuery::open(q, "AAA", "ZZZ");
         return agendatest::columnTexts(q, "NOME");
     };
     // Byte order: the accented capitals fall after Z.
-    QCOMPARE(initialRange(), (QStringList{"Bia", "MARIA", "ZZZ", "ana", "maria"}));
+    const QStringList byteOrder{"Bia", "MARIA", "ZZZ", "ana", "maria"};
+    QCOMPARE(initialRange(), byteOrder);
 
+    if (!changes) {
+        QVERIFY_THROWS_EXCEPTION(DbError, schema::upgrade(conn));
+        QCOMPARE(collation(), QString("WIN1252"));
+        QCOMPARE(initialRange(), byteOrder);
+        return;
+    }
     QCOMPARE(schema::upgrade(conn), QStringList{"TCONTATO.NOME"});
-    QCOMPARE(schema::columnCollation(conn, "TCONTATO", "NOME"), schema::namesCollation);
+    QCOMPARE(collation(), schema::namesCollation);
     QCOMPARE(initialRange(),
              (QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA", "ZZZ"}));
     // Once is enough; the names and the index on them are kept.
@@ -406,7 +431,8 @@ void TstPhoneBook::olderFileGetsTheOrder()
 void TstPhoneBook::newFileHasTheOrder()
 {
     Connection &conn = *m_f->conn;
-    QCOMPARE(schema::columnCollation(conn, "TCONTATO", "NOME"), schema::namesCollation);
+    QCOMPARE(schema::columnCollation(conn.database(), "TCONTATO", "NOME"), schema::namesCollation);
+    // Nothing to do: no change is tried, so the limited account goes through as well.
     QCOMPARE(schema::upgrade(conn), QStringList{});
 }
 
@@ -436,7 +462,7 @@ void TstPhoneBook::upgradeWhileAnotherProgramUsesContacts()
         tx = std::make_unique<Transaction>(*other);
         theirs.refresh();
     }
-    QCOMPARE(schema::upgrade(*m_f->conn), QStringList{"TCONTATO.NOME"});
+    QCOMPARE(schema::upgrade(*agendatest::ownerConnection(m_f->db)), QStringList{"TCONTATO.NOME"});
     if (tx)
         tx->commit();
     // The other program goes on reading and writing.
@@ -454,8 +480,9 @@ void TstPhoneBook::refusedUpgradeChangesNothing()
     // A column wider than the schema's cannot take the narrower domain.
     m_f->db.exec("ALTER TABLE TCONTATO ALTER NOME TYPE VARCHAR(60)");
     addContact(1, "Élio");
-    QVERIFY_THROWS_EXCEPTION(DbError, schema::upgrade(*m_f->conn));
-    QCOMPARE(schema::columnCollation(*m_f->conn, "TCONTATO", "NOME"), QString("WIN1252"));
+    QVERIFY_THROWS_EXCEPTION(DbError, schema::upgrade(*agendatest::ownerConnection(m_f->db)));
+    QCOMPARE(schema::columnCollation(m_f->conn->database(), "TCONTATO", "NOME"),
+             QString("WIN1252"));
     // One transaction: neither the collation nor the domain stays behind.
     QVERIFY(!m_f->db
                  .scalar("select 1 from RDB$COLLATIONS where RDB$COLLATION_NAME = ?",

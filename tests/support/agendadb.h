@@ -37,18 +37,24 @@ inline void insertContact(const lx::test::TestDb &db, int code, const QString &n
 inline const QStringList rangeNames{"maria", "A",   "ZZZA", "MARIA", "ana",
                                     "ZZZ",   "Bia", "Élio", "Ângela"};
 
-/// Makes TCONTATO (empty) as databases made by earlier versions hold it: the names in the
-/// character set's byte order, without the collation and domain that order them now.
+/// Makes TCONTATO as databases made by earlier versions hold it: the names in the character
+/// set's byte order, without the collation and domain that order them now. The table, its rows
+/// and its grants stay.
 inline void makeContactsTableOld(const lx::test::TestDb &db)
 {
-    db.exec("DROP TABLE TCONTATO");
+    db.exec("CREATE DOMAIN DNOMEANTIGO AS VARCHAR(50)");
+    db.exec("ALTER TABLE TCONTATO ALTER NOME TYPE DNOMEANTIGO");
     db.exec("DROP DOMAIN DTCONTATO_NOME");
     db.exec("DROP COLLATION WIN_PTBR_CS_AS");
-    db.exec("CREATE TABLE TCONTATO (CODIGO INTEGER NOT NULL, NOME VARCHAR(50), "
-            "TELEFONE1 VARCHAR(16), CELULAR VARCHAR(16), TELEFONE2 VARCHAR(16), "
-            "EMAIL VARCHAR(50), ENDERECO VARCHAR(100), BAIRRO VARCHAR(50), CIDADE VARCHAR(30), "
-            "FAX VARCHAR(16), CONSTRAINT PK_TCONTATO PRIMARY KEY (CODIGO))");
-    db.exec("CREATE INDEX IX_CONTATO_NOME ON TCONTATO (NOME)");
+}
+
+/// The connection of the database's owner, as scripts/servidor's criabanco --completar and the
+/// programs' own account (embedded) have it.
+inline std::unique_ptr<lx::Connection> ownerConnection(const lx::test::TestDb &db)
+{
+    auto c = std::make_unique<lx::Connection>(QStringLiteral("OWNER"));
+    c->setUp(db.aliasFile(), QStringLiteral("/nonexistent/"), lx::builtInCredentials());
+    return c;
 }
 
 /// One field of every row a cache shows, as text, in order.
