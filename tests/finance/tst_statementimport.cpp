@@ -471,6 +471,14 @@ void TstStatementImport::tablesMadeOnFirstUse()
     StatementImport steps(*conn, expenses, receipts, expenseTypes, receiptTypes, summaries);
     const Statement s = readStatement("cartao.ofx");
     ImportCounts counts;
+    if (!test::TestDb::credentialsFile().isEmpty()) {
+        // The server's limited account may not create tables (scripts/servidor adds them):
+        // the import is refused and nothing is stored.
+        const int before = m_f->count("TGASTO") + m_f->count("TRECEBIMENTO");
+        QVERIFY_THROWS_EXCEPTION(DbError, steps.import(typed(steps.preview(s)), &counts));
+        QCOMPARE(m_f->count("TGASTO") + m_f->count("TRECEBIMENTO"), before);
+        return;
+    }
     QCOMPARE(steps.import(typed(steps.preview(s)), &counts), QString());
     QCOMPARE(counts.expenses + counts.receipts, 4);
     QCOMPARE(m_f->count("TEXTRATO"), 4);
