@@ -1,6 +1,7 @@
 // Creates a fresh FINANCEIRO.GDB: every table, its keys and indexes, and the default account.
 // With --completar, adds to an existing database the tables of the schema it lacks (one made
-// by an earlier version), with their indexes; scripts/servidor runs it through the server.
+// by an earlier version), with their indexes, and gives its columns the schema's orders of
+// text; scripts/servidor runs it through the server.
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/schema.h"
@@ -81,6 +82,8 @@ void complete(const QString &path, QTextStream &out)
                 out << "Tabela criada: " << table << "\n";
             }
         }
+        for (const QString &column : lx::schema::upgrade(db))
+            out << "Ordem alfabética do português em " << column << "\n";
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("db"));

@@ -2,9 +2,13 @@
 
 #include "db/cachesearch.h"
 #include "db/columns.h"
+#include "db/dberror.h"
+#include "db/fieldformat.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
+
+#include <QDate>
 
 namespace lx::agenda {
 
@@ -62,6 +66,9 @@ void Appointments::searchTitle(const QString &text)
 
 void Appointments::searchDate(const QString &text)
 {
+    // A box left empty or holding no real day says so in the date boxes' words and leaves the
+    // list as it is.
+    requireDate(text);
     search(m_cache, dateFilter(text), SearchRows::Held);
 }
 

@@ -6,6 +6,8 @@
 #include "db/rowactions.h"
 #include "db/tablecache.h"
 
+#include <algorithm>
+
 namespace lx::agenda {
 
 using namespace columns;
@@ -15,7 +17,69 @@ QString text(const TableCache &cache, const QString &field)
 {
     return cache.value(field).toString();
 }
+
+QString digitsOf(QStringView text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (c.isDigit())
+            out += c;
+    return out;
+}
+
+constexpr int maxAreaDigits = 3;
+constexpr int maxNumberDigits = 9;
+
+// The area code and number of a phone text; false when either has too many digits.
+bool split(const QString &text, QString *area, QString *number, bool *closed)
+{
+    const int bracket = text.indexOf(QLatin1Char(')'));
+    *closed = bracket >= 0;
+    if (*closed) {
+        *area = digitsOf(QStringView(text).left(bracket));
+        *number = digitsOf(QStringView(text).mid(bracket + 1));
+    } else {
+        const QString digits = digitsOf(text);
+        const int areaDigits = digits.startsWith(QLatin1Char('0')) ? 3 : 2;
+        *area = digits.left(areaDigits);
+        *number = digits.mid(areaDigits);
+    }
+    return area->size() <= maxAreaDigits && number->size() <= maxNumberDigits;
+}
 } // namespace
+
+const QString PhoneNumber::emptyText = QStringLiteral("(   )    -    ");
+
+QString PhoneNumber::grouped(const QString &text)
+{
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        return {};
+    QString area, number;
+    bool closed = false;
+    if (!split(text, &area, &number, &closed))
+        return {};
+    if (area.isEmpty() && number.isEmpty()) {
+        // A bracket typed alone begins a number without area code; the stored empty form is
+        // an empty box.
+        return closed && text != emptyText ? QStringLiteral("(   )") : QStringLiteral("");
+    }
+    // The bracket closes once the number begins, so that it can be taken back.
+    if (!closed && number.isEmpty())
+        return QLatin1Char('(') + area;
+    const int hyphen = number.size() == maxNumberDigits ? 5 : 4;
+    if (number.size() > hyphen)
+        number.insert(hyphen, QLatin1Char('-'));
+    return QLatin1Char('(') + (area.isEmpty() ? QStringLiteral("   ") : area) + QLatin1Char(')') +
+           number;
+}
+
+bool PhoneNumber::isComplete(const QString &text)
+{
+    QString area, number;
+    bool closed = false;
+    return !grouped(text).isNull() && split(text, &area, &number, &closed) && area.size() != 1 &&
+           number.size() >= 8;
+}
 
 const QString PhoneBook::codeSql = QStringLiteral("select max(TCONTATO.CODIGO) from TCONTATO");
 

@@ -17,7 +17,7 @@ namespace {
 
 ColumnDef col(const char *name, FieldType type, int size = 0, bool required = false)
 {
-    return ColumnDef{QString::fromLatin1(name), type, size, required, {}};
+    return ColumnDef{QString::fromLatin1(name), type, size, required, {}, {}};
 }
 ColumnDef key(const char *name)
 {
@@ -26,6 +26,12 @@ ColumnDef key(const char *name)
 ColumnDef text(const char *name, int size)
 {
     return col(name, FieldType::Text, size);
+}
+ColumnDef text(const char *name, int size, const QString &collation)
+{
+    ColumnDef c = col(name, FieldType::Text, size);
+    c.collation = collation;
+    return c;
 }
 ColumnDef integer(const char *name)
 {
@@ -162,9 +168,9 @@ QList<TableDef> buildTables()
           text("CPADESCRICAO", 80), integer("CPACONTA")}},
         {"TUSUARIO", {key("USUCODIGO"), text("USULOGIN", 20), text("USUSENHA", 20)}},
         {"TCONTATO",
-         {key("CODIGO"), text("NOME", 50), text("TELEFONE1", 16), text("CELULAR", 16),
-          text("TELEFONE2", 16), text("EMAIL", 50), text("ENDERECO", 100), text("BAIRRO", 50),
-          text("CIDADE", 30), text("FAX", 16)}},
+         {key("CODIGO"), text("NOME", 50, namesCollation), text("TELEFONE1", 16),
+          text("CELULAR", 16), text("TELEFONE2", 16), text("EMAIL", 50), text("ENDERECO", 100),
+          text("BAIRRO", 50), text("CIDADE", 30), text("FAX", 16)}},
         {"TCOMPROMISSO",
          {key("CODIGO"), text("TITULO", 80), text("DESCRICAO", 400), date("DATA"),
           col("HORA", FieldType::Time)}},
@@ -183,6 +189,31 @@ QList<TableDef> buildTables()
         for (ColumnDef &c : t.columns)
             c.label = columnLabels().value(c.name);
     return all;
+}
+
+// The collations of the schema's own, made from the engine's: the statement that creates each.
+QString collationDdl(const QString &name)
+{
+    if (name == namesCollation)
+        return QStringLiteral("CREATE COLLATION %1 FOR WIN1252 FROM WIN_PTBR CASE SENSITIVE "
+                              "ACCENT SENSITIVE")
+            .arg(name);
+    throw DbError(QStringLiteral("Ordem de texto desconhecida: %1").arg(name));
+}
+
+// A column with a collation has a domain of its own: Firebird 3 cannot give an existing column
+// another collation, but it can give it another domain.
+QString domainName(const TableDef &t, const ColumnDef &c)
+{
+    return QStringLiteral("D%1_%2").arg(t.name, c.name);
+}
+
+QString sqlType(const ColumnDef &c);
+
+QString domainDdl(const TableDef &t, const ColumnDef &c)
+{
+    return QStringLiteral("CREATE DOMAIN %1 AS %2 COLLATE %3")
+        .arg(domainName(t, c), sqlType(c), c.collation);
 }
 
 QString sqlType(const ColumnDef &c)
@@ -273,7 +304,8 @@ QStringList tableDdl(const QString &name)
     const TableDef &t = table(name);
     QStringList cols;
     for (const ColumnDef &c : t.columns)
-        cols << QStringLiteral("%1 %2%3").arg(c.name, sqlType(c),
+        cols << QStringLiteral("%1 %2%3").arg(c.name,
+                                              c.collation.isEmpty() ? sqlType(c) : domainName(t, c),
                                               c.required ? QStringLiteral(" NOT NULL") : "");
     cols << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(t.name, t.columns[0].name);
     QStringList out{
@@ -287,6 +319,17 @@ QStringList tableDdl(const QString &name)
 QStringList ddl()
 {
     QStringList out;
+    QStringList collations;
+    for (const TableDef &t : tables())
+        for (const ColumnDef &c : t.columns)
+            if (!c.collation.isEmpty() && !collations.contains(c.collation))
+                collations << c.collation;
+    for (const QString &name : collations)
+        out << collationDdl(name);
+    for (const TableDef &t : tables())
+        for (const ColumnDef &c : t.columns)
+            if (!c.collation.isEmpty())
+                out << domainDdl(t, c);
     QStringList indexes;
     for (const TableDef &t : tables()) {
         const QStringList statements = tableDdl(t.name);
@@ -326,6 +369,92 @@ void ensureTable(Connection &connection, const QString &name)
     if (tableExists(db, name))
         return;
     throw sqlError(failure, connection.databasePath());
+}
+
+namespace {
+QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw sqlError(q.lastError(), db.databaseName());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw sqlError(q.lastError(), db.databaseName());
+    const QVariant out = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return out;
+}
+
+bool exists(const QSqlDatabase &db, const char *sql, const QString &name)
+{
+    return scalar(db, QString::fromLatin1(sql), {name}).isValid();
+}
+} // namespace
+
+QString columnCollation(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    // A column's own collation, else its domain's, else its character set's first.
+    return scalar(db,
+                  QStringLiteral(
+                      "select trim(c.RDB$COLLATION_NAME) from RDB$RELATION_FIELDS rf "
+                      "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                      "join RDB$COLLATIONS c on c.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
+                      "and c.RDB$COLLATION_ID = coalesce(rf.RDB$COLLATION_ID, "
+                      "f.RDB$COLLATION_ID, 0) "
+                      "where rf.RDB$RELATION_NAME = ? and rf.RDB$FIELD_NAME = ?"),
+                  {table, column})
+        .toString();
+}
+
+QStringList upgrade(QSqlDatabase db)
+{
+    QList<QPair<const TableDef *, const ColumnDef *>> behind;
+    for (const TableDef &t : tables())
+        for (const ColumnDef &c : t.columns)
+            if (!c.collation.isEmpty()) {
+                // A file without the column is left to the caches to complain about.
+                const QString current = columnCollation(db, t.name, c.name);
+                if (!current.isNull() && current != c.collation)
+                    behind.append({&t, &c});
+            }
+    if (behind.isEmpty())
+        return {};
+
+    if (!db.transaction())
+        throw sqlError(db.lastError(), db.databaseName());
+    QStringList changed;
+    try {
+        auto run = [&db](const QString &sql) {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                throw sqlError(q.lastError(), db.databaseName());
+        };
+        for (const auto &[t, c] : behind) {
+            if (!exists(db, "select 1 from RDB$COLLATIONS where RDB$COLLATION_NAME = ?",
+                        c->collation))
+                run(collationDdl(c->collation));
+            const QString domain = domainName(*t, *c);
+            if (!exists(db, "select 1 from RDB$FIELDS where RDB$FIELD_NAME = ?", domain))
+                run(domainDdl(*t, *c));
+            // The column's index is built again in the new order.
+            run(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(t->name, c->name, domain));
+            changed << t->name + QLatin1Char('.') + c->name;
+        }
+        if (!db.commit())
+            throw sqlError(db.lastError(), db.databaseName());
+    } catch (const DbError &) {
+        db.rollback();
+        throw;
+    }
+    return changed;
+}
+
+QStringList upgrade(Connection &connection)
+{
+    connection.ensureOpen();
+    return upgrade(connection.database());
 }
 
 void createDatabase(const QString &path, const QString &user, const QString &password)

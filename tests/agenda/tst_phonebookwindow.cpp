@@ -86,6 +86,10 @@ private slots:
     void refusedDeleteSaysNoDeletion();
     void refusedSaveKeepsTyping();
     void partPhoneIsRefused();
+    void phoneTyping_data();
+    void phoneTyping();
+    void storedPhonesShowAndEdit_data();
+    void storedPhonesShowAndEdit();
     void shortcutsFollowTheirButtons_data();
     void shortcutsFollowTheirButtons();
     void closingWhileEditingAsks_data();
@@ -475,6 +479,116 @@ void TstPhoneBookWindow::partPhoneIsRefused()
     QVERIFY(w->dm().TBCONTATO->isEditing());
     QCOMPARE(w->txtNome->text(), QString("Ana"));
     QCOMPARE(f.db.scalar("select count(*) from TCONTATO").toInt(), 0);
+}
+
+void TstPhoneBookWindow::phoneTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("nine-digit mobile, digits only") << "11987654321"
+                                                    << "(11)98765-4321"
+                                                    << "(11)98765-4321";
+    QTest::newRow("three-digit area, digits only") << "01133334444"
+                                                   << "(011)3333-4444"
+                                                   << "(011)3333-4444";
+    QTest::newRow("two-digit area, eight digits") << "1133334444"
+                                                  << "(11)3333-4444"
+                                                  << "(11)3333-4444";
+    QTest::newRow("trunk zero and a mobile") << "011987654321"
+                                             << "(011)98765-4321"
+                                             << "(011)98765-4321";
+    QTest::newRow("brackets typed too") << "(11)98765-4321"
+                                        << "(11)98765-4321"
+                                        << "(11)98765-4321";
+    QTest::newRow("no area code") << ")33334444"
+                                  << "(   )3333-4444"
+                                  << "(   )3333-4444";
+    QTest::newRow("a digit too many is not taken") << "119876543210"
+                                                   << "(11)98765-4321"
+                                                   << "(11)98765-4321";
+    QTest::newRow("letters are not taken") << "11a98765b4321"
+                                           << "(11)98765-4321"
+                                           << "(11)98765-4321";
+    QTest::newRow("left empty") << ""
+                                << ""
+                                << "(   )    -    ";
+}
+
+void TstPhoneBookWindow::phoneTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, kept);
+    Fx f;
+    TFMenu *w = open(f);
+    w->btnNovo->click();
+    QTest::keyClicks(w->txtNome, "Ana");
+    QTest::keyClick(w->txtNome, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->txtTelefone1);
+    // Typed as it comes, without placing the cursor.
+    QTest::keyClicks(w->txtTelefone1, typed);
+    QCOMPARE(w->txtTelefone1->text(), shown);
+    QCOMPARE(w->txtTelefone1->cursorPosition(), int(shown.size()));
+    QTest::keyClick(w->txtTelefone1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->txtTelefone2);
+    QTest::keyClick(w->txtTelefone2, Qt::Key_F5);
+    QCOMPARE(Dialogs::texts(Dialogs::Error), QStringList{});
+    QVERIFY(browsing(w));
+    QCOMPARE(stored(f, 1, "TELEFONE1").toString(), kept);
+    QCOMPARE(stored(f, 1, "TELEFONE2").toString(), QString("(   )    -    "));
+}
+
+void TstPhoneBookWindow::storedPhonesShowAndEdit_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("cursor"); // where the user clicks before typing; -1: no typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("three-digit area") << "(011)3333-4444"
+                                      << "(011)3333-4444" << -1 << ""
+                                      << "(011)3333-4444";
+    QTest::newRow("two-digit area as the earlier box kept it") << "( 11)3333-4444"
+                                                               << "(11)3333-4444" << -1 << ""
+                                                               << "(11)3333-4444";
+    QTest::newRow("no area code") << "(   )3333-4444"
+                                  << "(   )3333-4444" << -1 << ""
+                                  << "(   )3333-4444";
+    QTest::newRow("empty box") << "(   )    -    "
+                               << "" << -1 << ""
+                               << "(   )    -    ";
+    QTest::newRow("an old number gets its ninth digit") << "(011)8765-4321"
+                                                        << "(011)8765-4321" << 5 << "9"
+                                                        << "(011)98765-4321";
+    QTest::newRow("area code added in front") << "(   )98765-4321"
+                                              << "(   )98765-4321" << 1 << "11"
+                                              << "(11)98765-4321";
+}
+
+void TstPhoneBookWindow::storedPhonesShowAndEdit()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, shown);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    Fx f;
+    f.addContact(1, "Bia", before);
+    TFMenu *w = open(f);
+    // The grid shows what is stored.
+    QCOMPARE(w->DBGrid1->model()->index(0, 1).data().toString(), before);
+    w->btnAlterar->click();
+    QCOMPARE(w->txtTelefone1->text(), shown);
+    if (cursor >= 0) {
+        w->txtTelefone1->setFocus();
+        w->txtTelefone1->setCursorPosition(cursor);
+        QTest::keyClicks(w->txtTelefone1, typed);
+    }
+    w->btnSalvar->click();
+    QCOMPARE(Dialogs::texts(Dialogs::Error), QStringList{});
+    QCOMPARE(stored(f, 1, "TELEFONE1").toString(), after);
+    QCOMPARE(w->DBGrid1->model()->index(0, 1).data().toString(), after);
 }
 
 void TstPhoneBookWindow::shortcutsFollowTheirButtons_data()

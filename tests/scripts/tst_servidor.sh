@@ -28,6 +28,10 @@ servidor() {
 sql() {
   { echo "set heading off;"; cat; } | ISC_USER=$1 ISC_PASSWORD=$2 isql-fb -q -b "$LX_TEST_SERVER:$3" 2>&1
 }
+sql_utf8() { # the same in UTF-8, as the programs send accented text
+  { echo "set heading off;"; cat; } |
+    ISC_USER=$1 ISC_PASSWORD=$2 isql-fb -q -b -ch UTF8 "$LX_TEST_SERVER:$3" 2>&1
+}
 password() { sed -n 's/^senha=//p' "$creds"; }
 privileges() { # what the account holds on the database, one sorted line each
   sql SYSDBA "$admin_password" "$db" <<'SQL' | sed 's/^ *//; s/ *$//; /^$/d' | sort
@@ -139,6 +143,28 @@ out=$(echo "insert into TCONTATO (CODIGO, NOME) values (1, 'Ana'); commit;" | sq
 indexes=$(echo "select count(*) from rdb\$indices where rdb\$relation_name = 'TCONTATO';" |
             sql SYSDBA "$admin_password" "$db" | tr -d '[:space:]')
 [ "$indexes" = 2 ] || fail "TCONTATO made again has $indexes indexes (its key and the name's)"
+
+# --- a database of an earlier version: the contact names get the Portuguese order ---------------
+out=$(sql SYSDBA "$admin_password" "$db" <<'SQL'
+create domain DNOMEANTIGO as varchar(50);
+commit;
+alter table TCONTATO alter NOME type DNOMEANTIGO;
+commit;
+drop domain DTCONTATO_NOME;
+drop collation WIN_PTBR_CS_AS;
+commit;
+SQL
+) || fail "could not make the names' order an earlier one: $out"
+out=$(servidor --usuario casa "$folder") || fail "run on older names failed: $out"
+expect_contains "older names" "$out" "Ordem alfabética do português em TCONTATO.NOME"
+out=$(sql_utf8 CASA "$pw" "$db" <<'SQL'
+insert into TCONTATO (CODIGO, NOME) values (2, 'Élio');
+commit;
+select NOME from TCONTATO where upper(NOME) >= 'AAA' and upper(NOME) <= 'ZZZ' order by NOME;
+SQL
+) || fail "the account cannot use the names in their new order: $out"
+[ "$(sed 's/ *$//; /^$/d' <<<"$out" | tr '\n' ' ')" = "Ana Élio " ] ||
+  fail "names in the range AAA to ZZZ: $out"
 
 # --- objects added by hand: new ones get their grants, extra grants go -------------------------
 out=$(sql SYSDBA "$admin_password" "$db" <<'SQL'
