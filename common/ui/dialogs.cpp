@@ -13,6 +13,7 @@ struct Script
     bool on = false;
     QQueue<bool> confirms;
     QQueue<QString> fileNames;
+    QQueue<QString> openNames;
     QList<Dialogs::Shown> shown;
     Dialogs::ModalHook modalHook;
     QString title;
@@ -91,12 +92,23 @@ void Dialogs::error(QWidget *parent, const QString &text, const QString &details
 }
 
 QString Dialogs::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                              const QString &filter)
+                              const QString &filter, bool askOverwrite)
 {
     script().shown << Shown{SaveFile, caption, dir, QMessageBox::NoButton, {}};
     if (script().on)
         return script().fileNames.isEmpty() ? QString() : script().fileNames.dequeue();
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                        askOverwrite ? QFileDialog::Options()
+                                                     : QFileDialog::DontConfirmOverwrite);
+}
+
+QString Dialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+{
+    script().shown << Shown{OpenFile, caption, dir, QMessageBox::NoButton, {}};
+    if (script().on)
+        return script().openNames.isEmpty() ? QString() : script().openNames.dequeue();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 void Dialogs::setScripted(bool on)
@@ -104,6 +116,7 @@ void Dialogs::setScripted(bool on)
     script().on = on;
     script().confirms.clear();
     script().fileNames.clear();
+    script().openNames.clear();
 }
 bool Dialogs::isScripted()
 {
@@ -116,6 +129,10 @@ void Dialogs::queueConfirm(bool yes)
 void Dialogs::queueSaveFileName(const QString &fileName)
 {
     script().fileNames.enqueue(fileName);
+}
+void Dialogs::queueOpenFileName(const QString &fileName)
+{
+    script().openNames.enqueue(fileName);
 }
 const QList<Dialogs::Shown> &Dialogs::shown()
 {

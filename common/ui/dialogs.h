@@ -17,7 +17,7 @@ namespace lx::ui {
 class Dialogs
 {
 public:
-    enum Kind { Message, Confirm, Error, SaveFile };
+    enum Kind { Message, Confirm, Error, SaveFile, OpenFile };
     struct Shown
     {
         Kind kind;
@@ -39,8 +39,12 @@ public:
     /// The application's error box for an error raised in a handler; details (the server's own
     /// words) go under the box's details button.
     static void error(QWidget *parent, const QString &text, const QString &details = {});
-    /// Empty when the user cancels.
+    /// Empty when the user cancels. askOverwrite false: the caller asks itself before
+    /// replacing a file that exists.
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter, bool askOverwrite = true);
+    /// A file to read; empty when the user cancels.
+    static QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                 const QString &filter);
 
     /// Shows a window modally; while a test has set the modal hook, the window is shown
@@ -57,6 +61,7 @@ public:
     /// default button (as Enter would).
     static void queueConfirm(bool yes);
     static void queueSaveFileName(const QString &fileName);
+    static void queueOpenFileName(const QString &fileName);
     static const QList<Shown> &shown();
     static void clearShown();
     /// The texts of the boxes of one kind shown so far.

@@ -125,6 +125,12 @@ QVariant TestDb::scalar(const QString &sql, const QVariantList &values) const
     return out;
 }
 
+void TestDb::disconnect() const
+{
+    if (m_admin)
+        m_admin->close();
+}
+
 void addType(TableCache &types, int code, const QString &description)
 {
     types.insert();
