@@ -31,7 +31,7 @@ AutoSettings readAutoSettings(QSettings &settings);
 void writeAutoSettings(QSettings &settings, const AutoSettings &value);
 
 /// Where the automatic backups of a database go: "copias" beside it. Empty for a database on
-/// a server, whose files this machine cannot reach (the server keeps its own backups).
+/// a server, whose files this machine cannot reach (backups of it are made on the server).
 QString autoFolder(const QString &database);
 /// When the newest automatic backup in the folder was made (read from its name); invalid when
 /// there is none.

@@ -37,7 +37,8 @@ BackupSettingsDialog::BackupSettingsDialog(const backup::AutoSettings &value,
 
     auto *where = new QLabel(
         folder.isEmpty()
-            ? QStringLiteral("O banco está num servidor: as cópias automáticas são feitas lá.")
+            ? QStringLiteral("O banco está num servidor: os programas não fazem cópias automáticas "
+                             "dele; elas se fazem no próprio servidor.")
             : QStringLiteral("As %1 cópias mais novas ficam em %2.").arg(backup::kAutoKeep).arg(folder),
         this);
     where->setWordWrap(true);
