@@ -12,10 +12,12 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 namespace lx::backup {
 
@@ -29,6 +31,7 @@ const QString kStampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 class FileLock
 {
 public:
+#ifdef Q_OS_UNIX
     explicit FileLock(const QString &file)
     {
         m_fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
@@ -45,6 +48,12 @@ public:
         if (m_fd >= 0)
             ::close(m_fd); // also lets the lock go
     }
+#else
+    // Elsewhere an open database file cannot be renamed: the restore then fails, unchanged.
+    explicit FileLock(const QString &file) : m_fd(QFileInfo::exists(file) ? 0 : -1), m_locked(true)
+    {
+    }
+#endif
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
@@ -108,11 +117,13 @@ void copyAccess(const QString &from, const QString &to)
     if (!QFileInfo::exists(from))
         return;
     QFile::setPermissions(to, QFile::permissions(from));
+#ifdef Q_OS_UNIX
     const QFileInfo old(from);
     if (::chown(QFile::encodeName(to).constData(), static_cast<uid_t>(-1),
                 static_cast<gid_t>(old.groupId())) != 0) {
         // Not a member of that group: the folder's group (set-group-ID folder) stays.
     }
+#endif
 }
 
 } // namespace
