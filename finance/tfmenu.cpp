@@ -8,6 +8,7 @@
 #include "finance/tffiltrorelatorio.h"
 #include "finance/tfgasto.h"
 #include "finance/tfgraficos.h"
+#include "finance/tfimportarextrato.h"
 #include "finance/tfrecebimento.h"
 #include "finance/tftipoentrada.h"
 #include "finance/tftipogasto.h"
@@ -40,6 +41,7 @@ QPointer<TFContasAPagar> FContasAPagar;
 QPointer<TFFiltroRelatorio> FFiltroRelatorio;
 QPointer<TFTipoGasto> FTipoGasto;
 QPointer<TFTipoEntrada> FTipoEntrada;
+QPointer<TFImportarExtrato> FImportarExtrato;
 
 namespace {} // namespace
 
@@ -152,6 +154,10 @@ void TFMenu::build()
     CopiasAutomaticas1 =
         entry(Ferramentas1, "CopiasAutomaticas1", QStringLiteral("Cópias Automáticas..."),
               QStringLiteral("copia"), &TFMenu::CopiasAutomaticas1Click);
+    Ferramentas1->addSeparator();
+    ImportarExtrato1 =
+        entry(Ferramentas1, "ImportarExtrato1", QStringLiteral("Importar Extrato Bancário..."),
+              QStringLiteral("extrato"), &TFMenu::ImportarExtrato1Click);
 
     // Not in the menu bar, yet its shortcut works: it belongs to the window itself.
     Sair1 = new QAction(QStringLiteral("Sair"), this);
@@ -267,6 +273,10 @@ void TFMenu::Grficos1Click()
 void TFMenu::Listagens1Click()
 {
     open(FFiltroRelatorio);
+}
+void TFMenu::ImportarExtrato1Click()
+{
+    importarExtrato(this, *m_dm, FImportarExtrato);
 }
 void TFMenu::Sair1Click()
 {

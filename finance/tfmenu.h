@@ -49,6 +49,7 @@ public:
     QMenu *Sadas1;
     QMenu *Entradas1;
     QMenu *Relatrios1;
+    QMenu *Ferramentas1;
     QAction *InformarGasto1;
     QAction *CadastrodeTiposdeGastos1;
     QAction *ContasPagar1;
@@ -56,6 +57,7 @@ public:
     QAction *CadastrodeTiposdeEntradas1;
     QAction *Grficos1;
     QAction *Listagens1;
+    QAction *ImportarExtrato1;
     QAction *Sair1;
 
     QMenu *Ferramentas1;
@@ -85,6 +87,7 @@ private:
     void CadastrodeTiposdeEntradas1Click();
     void Grficos1Click();
     void Listagens1Click();
+    void ImportarExtrato1Click();
     void Sair1Click();
     void CopiadeSeguranca1Click();
     void RestaurarCopiadeSeguranca1Click();

@@ -6,10 +6,11 @@ LX_BUILD=${LX_BUILD:-$LX_ROOT/build}
 
 # What building and running from the source tree needs (the tests add theirs, see scripts/test).
 lx_packages=(
-  cmake ninja-build g++
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server-core firebird3.0-utils firebird-dev
   libbenchmark-dev
+  libofx-dev
   fonts-liberation
 )
 

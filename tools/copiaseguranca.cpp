@@ -3,6 +3,8 @@
 // scripts/restore run it).
 #include "backup/backup.h"
 #include "db/connection.h"
+#include "db/credentials.h"
+#include "db/dberror.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,18 +21,21 @@ int usage()
     return 2;
 }
 
-lx::backup::Credentials credentials()
+/// The account the scripts and programs log in with: ISC_USER and ISC_PASSWORD when both are
+/// set (an administrator's), else the credentials file's (LX_CREDENTIALS_FILE names another
+/// one, empty for none), else the programs' own. Throws DbError for a bad credentials file.
+lx::Credentials account()
 {
-    // The programs' own account, as their connection carries it.
-    const auto params = lx::Connection::designTimeParams();
-    lx::backup::Credentials c;
-    for (const auto &p : params) {
-        if (p.first.compare(QLatin1String("User_Name"), Qt::CaseInsensitive) == 0)
-            c.user = p.second;
-        else if (p.first.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
-            c.password = p.second;
+    if (!qEnvironmentVariableIsEmpty("ISC_USER") && !qEnvironmentVariableIsEmpty("ISC_PASSWORD")) {
+        lx::Credentials given;
+        given.user = qEnvironmentVariable("ISC_USER");
+        given.password = qEnvironmentVariable("ISC_PASSWORD");
+        return given;
     }
-    return c;
+    if (qEnvironmentVariableIsSet("LX_CREDENTIALS_FILE"))
+        lx::setCredentialsFile(qEnvironmentVariable("LX_CREDENTIALS_FILE"));
+    const QString file = lx::credentialsFile();
+    return file.isEmpty() ? lx::builtInCredentials() : lx::readCredentials(file);
 }
 
 } // namespace
@@ -42,7 +47,14 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();
-    lx::backup::Job job(credentials());
+    lx::Credentials credentials;
+    try {
+        credentials = account();
+    } catch (const lx::DbError &e) {
+        QTextStream(stderr) << e.message() << "\n";
+        return 1;
+    }
+    lx::backup::Job job(credentials);
     if (args[0] == QLatin1String("copiar") && (args.size() == 2 || args.size() == 3)) {
         const QString database = args[1];
         QString file = args.value(2);

@@ -72,8 +72,17 @@ QString inUseText(const QString &database)
         .arg(database);
 }
 
-/// Whether a restored database holds the suite's tables, each with the columns the programs
-/// read; a backup of some other database restores well but is not this suite's.
+/// The tables every database of the suite has had from its first version. Tables added since
+/// (statement import) are created by the programs when a database lacks them, so an older
+/// backup without them is still the suite's.
+const QStringList kFoundingTables{
+    QStringLiteral("TGASTO"),   QStringLiteral("TRECEBIMENTO"), QStringLiteral("TCAIXAMES"),
+    QStringLiteral("TTIPOGASTO"), QStringLiteral("TTIPORECEB"), QStringLiteral("TCONTA"),
+    QStringLiteral("TCONTPAG"), QStringLiteral("TUSUARIO"),     QStringLiteral("TCONTATO"),
+    QStringLiteral("TCOMPROMISSO")};
+
+/// Whether a restored database holds the suite's founding tables, each with the columns the
+/// programs read; a backup of some other database restores well but is not this suite's.
 bool holdsSuiteTables(const QString &database, const Credentials &credentials, QString *error)
 {
     static QAtomicInt serial;
@@ -92,6 +101,8 @@ bool holdsSuiteTables(const QString &database, const Credentials &credentials, Q
         for (const TableDef &table : schema::tables()) {
             if (!ok)
                 break;
+            if (!kFoundingTables.contains(table.name))
+                continue;
             QSqlQuery q(db);
             q.setForwardOnly(true);
             QStringList columns;

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "db/credentials.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QProcess>
 #include <QString>
 
 namespace lx::backup {
-
-/// Who gbak attaches as: the user and password of the programs' connection.
-struct Credentials
-{
-    QString user;
-    QString password;
-};
 
 /// What a backup or restore came to. The message is for the user (Portuguese); the details
 /// are gbak's own words, for the error box's details.
@@ -56,6 +51,7 @@ class Job : public QObject
 public:
     enum Kind { Backup, Restore };
 
+    /// credentials: the account gbak attaches with, the programs' connection's.
     explicit Job(const Credentials &credentials, QObject *parent = nullptr);
     ~Job() override;
 

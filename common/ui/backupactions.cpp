@@ -33,10 +33,13 @@ void BackupActions::setSettings(std::unique_ptr<QSettings> settings)
     m_store = std::move(settings);
 }
 
-backup::Credentials BackupActions::credentials() const
+Credentials BackupActions::credentials() const
 {
-    return {m_connection.param(QStringLiteral("User_name")),
-            m_connection.param(QStringLiteral("Password"))};
+    // The account the program's connection logs in with (its own, or the credentials file's).
+    Credentials account;
+    account.user = m_connection.param(QStringLiteral("User_name"));
+    account.password = m_connection.param(QStringLiteral("Password"));
+    return account;
 }
 
 void BackupActions::follow(backup::Job &job, const QString &label)

@@ -51,7 +51,7 @@ public:
     void setStartFolder(const QString &folder) { m_startFolder = folder; }
 
 private:
-    backup::Credentials credentials() const;
+    Credentials credentials() const;
     /// Runs a started job to its end, with a progress dialog that may cancel it.
     void follow(backup::Job &job, const QString &label);
     void restartProgram();

@@ -11,7 +11,8 @@ class QWidget;
 
 namespace lx::ui {
 
-/// The program's boxes: plain message, confirmation, error box and save-file dialog.
+/// The program's boxes: plain message, confirmation, error box and the open- and save-file
+/// dialogs.
 /// Tests switch on scripted mode: nothing modal is shown, confirmations and file names are
 /// answered from queues, and every box is recorded.
 class Dialogs
@@ -43,7 +44,7 @@ public:
     /// replacing a file that exists.
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                 const QString &filter, bool askOverwrite = true);
-    /// A file to read; empty when the user cancels.
+    /// An existing file to read; empty when the user cancels.
     static QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                 const QString &filter);
 
@@ -61,6 +62,7 @@ public:
     /// default button (as Enter would).
     static void queueConfirm(bool yes);
     static void queueSaveFileName(const QString &fileName);
+    /// The next open-file dialog's answer; without one, a scripted dialog is cancelled.
     static void queueOpenFileName(const QString &fileName);
     static const QList<Shown> &shown();
     static void clearShown();

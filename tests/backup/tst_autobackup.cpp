@@ -1,5 +1,6 @@
 #include "backup/autobackup.h"
 #include "db/connection.h"
+#include "db/credentials.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -42,14 +43,7 @@ void TstAutoBackup::touch(const QString &path)
 
 Credentials TstAutoBackup::credentials()
 {
-    Credentials c;
-    for (const auto &p : Connection::designTimeParams()) {
-        if (p.first.compare("User_Name", Qt::CaseInsensitive) == 0)
-            c.user = p.second;
-        if (p.first.compare("Password", Qt::CaseInsensitive) == 0)
-            c.password = p.second;
-    }
-    return c;
+    return builtInCredentials();
 }
 
 void TstAutoBackup::due_data()

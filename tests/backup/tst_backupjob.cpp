@@ -1,5 +1,6 @@
 #include "backup/backup.h"
 #include "db/connection.h"
+#include "db/credentials.h"
 #include "db/dberror.h"
 #include "support/testdb.h"
 
@@ -41,15 +42,7 @@ private:
 
 Credentials TstBackupJob::credentials()
 {
-    const Connection::Params params = Connection::designTimeParams();
-    Credentials c;
-    for (const auto &p : params) {
-        if (p.first.compare("User_Name", Qt::CaseInsensitive) == 0)
-            c.user = p.second;
-        if (p.first.compare("Password", Qt::CaseInsensitive) == 0)
-            c.password = p.second;
-    }
-    return c;
+    return builtInCredentials();
 }
 
 QVariant TstBackupJob::read(const QString &database, const QString &sql)
@@ -238,6 +231,10 @@ void TstBackupJob::restoreIntoNewFile()
 {
     test::TestDb db;
     db.exec("INSERT INTO TCONTATO (CODIGO, NOME) VALUES (1, 'José Araújo')");
+    // A database of an earlier version, without the tables the programs add when missing, is
+    // still the suite's.
+    db.exec("DROP TABLE TEXTRATO");
+    db.exec("DROP TABLE TMODELOEXTRATO");
     QTemporaryDir out;
     QVERIFY(backupOf(db.folder() + "FINANCEIRO.GDB", out.filePath("copia.fbk")).ok);
     const QString copy = out.filePath("nova/pasta/FINANCEIRO.GDB");

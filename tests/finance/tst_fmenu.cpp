@@ -248,6 +248,8 @@ void TstFMenu::menus_data()
         << "Restaurar Cópia de Segurança...";
     QTest::newRow("CopiasAutomaticas1") << 3 << "Ferramentas" << 2 << "CopiasAutomaticas1"
                                         << "Cópias Automáticas...";
+    QTest::newRow("ImportarExtrato1") << 3 << "Ferramentas" << 4 << "ImportarExtrato1"
+                                      << "Importar Extrato Bancário...";
 }
 
 void TstFMenu::menus()
