@@ -89,6 +89,7 @@ void BackupActions::backup()
     else
         Dialogs::error(m_window, outcome.message, outcome.details);
     m_startFolder = QFileInfo(file).absolutePath();
+    m_folderPicked = true;
 }
 
 void BackupActions::restore()
@@ -101,8 +102,13 @@ void BackupActions::restore()
                              .arg(database));
         return;
     }
+    // Until the user has picked a folder, the automatic backups' is where to look first.
+    const QString automatic = backup::autoFolder(database);
+    const QString folder =
+        !m_folderPicked && !automatic.isEmpty() && QFileInfo(automatic).isDir() ? automatic
+                                                                                 : m_startFolder;
     const QString file = Dialogs::openFileName(
-        m_window, QStringLiteral("Restaurar Cópia de Segurança"), m_startFolder, kFilter);
+        m_window, QStringLiteral("Restaurar Cópia de Segurança"), folder, kFilter);
     if (file.isEmpty())
         return;
     if (!Dialogs::confirm(m_window,
@@ -113,6 +119,7 @@ void BackupActions::restore()
                               .arg(file)))
         return;
     m_startFolder = QFileInfo(file).absolutePath();
+    m_folderPicked = true;
     // This program's own connection holds the file too: it goes first, and comes back by
     // itself on the next read if the restore does not take place.
     m_connection.close();

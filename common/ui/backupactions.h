@@ -47,8 +47,13 @@ public:
     void setSettings(std::unique_ptr<QSettings> settings);
     /// What "now" is (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-    /// Where the file boxes open first; the user's home folder by default.
-    void setStartFolder(const QString &folder) { m_startFolder = folder; }
+    /// Where the file boxes open first; by default the user's home folder (for a restore, the
+    /// automatic backups' folder when there is one).
+    void setStartFolder(const QString &folder)
+    {
+        m_startFolder = folder;
+        m_folderPicked = true;
+    }
 
 private:
     Credentials credentials() const;
@@ -62,6 +67,7 @@ private:
     std::function<void()> m_restartHandler;
     std::function<QDateTime()> m_clock;
     QString m_startFolder;
+    bool m_folderPicked = false;
     bool m_restarting = false;
 };
 
