@@ -60,7 +60,6 @@ public:
     QAction *ImportarExtrato1;
     QAction *Sair1;
 
-    QMenu *Ferramentas1;
     QAction *CopiadeSeguranca1;
     QAction *RestaurarCopiadeSeguranca1;
     QAction *CopiasAutomaticas1;
