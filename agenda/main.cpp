@@ -1,6 +1,8 @@
 #include "agenda/program.h"
 #include "agenda/tflogin.h"
+#include "agenda/tfprincipal.h"
 #include "db/connection.h"
+#include "ui/backupactions.h"
 #include "ui/termination.h"
 
 #include <QApplication>
@@ -14,5 +16,10 @@ int main(int argc, char **argv)
     lx::agenda::Program::initApplication();
     lx::agenda::Program program(lx::defaultAliasFile(), lx::programFolder());
     program.FLogin->show();
-    return lx::ui::runApplication(app);
+    program.FPrincipal->backups().reportAutoFailure();
+    const int result = lx::ui::runApplication(app);
+    // Ended by the user (not by the system): the automatic backup, when one is due.
+    if (!lx::ui::terminationRequested())
+        program.FPrincipal->backups().runAutomatic();
+    return result;
 }

@@ -11,12 +11,16 @@
 #include "ui/language.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace lx::agenda {
 
 void Program::initApplication()
 {
     QApplication::setApplicationName(QStringLiteral("PCaderlo"));
+    // The desktop entry and the theme's icon of the installed program.
+    QApplication::setDesktopFileName(QStringLiteral("org.lembrix.pcaderlo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lembrix.pcaderlo")));
     applyRegionalSettings();
     ui::installQtTranslations(*QApplication::instance());
     // The title captions the boxes; window titles stay exactly as each window sets them.

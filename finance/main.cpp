@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "finance/application.h"
 #include "finance/tfmenu.h"
+#include "ui/backupactions.h"
 #include "ui/termination.h"
 
 #include <QApplication>
@@ -14,5 +15,10 @@ int main(int argc, char *argv[])
     lx::finance::initApplication(app);
     lx::finance::TFMenu menu;
     menu.show();
-    return lx::ui::runApplication(app);
+    menu.backups().reportAutoFailure();
+    const int result = lx::ui::runApplication(app);
+    // Closed by the user (not ended by the system): the automatic backup, when one is due.
+    if (!lx::ui::terminationRequested())
+        menu.backups().runAutomatic();
+    return result;
 }

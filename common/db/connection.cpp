@@ -43,6 +43,12 @@ QString useOwnFirebirdRoot(const QString &folder)
             continue;
         const QString absolute = QDir(root).absolutePath();
         qputenv("FIREBIRD", QFile::encodeName(absolute));
+        // An installed suite shares the engine's lock files among the users of its group: its
+        // root then holds "lock", leading to a folder they all may write. Without it the
+        // engine keeps its default (/tmp/firebird), which only the user who made it may use.
+        const QFileInfo lock(QDir(absolute).filePath(QStringLiteral("lock")));
+        if (lock.isDir() && qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(lock.canonicalFilePath()));
         return absolute;
     }
     return {};

@@ -31,7 +31,8 @@ QString programFolder();
 /// in Classic mode, so both programs share one database file, and leaves the machine's own
 /// configuration alone. Call it first thing in main(), before any connection: the engine reads
 /// its configuration once. Returns the folder now in FIREBIRD, empty when none was found (the
-/// environment is then left as it was).
+/// environment is then left as it was). A "lock" folder in the root (the installed suite's)
+/// becomes FIREBIRD_LOCK, unless that is set already.
 QString useOwnFirebirdRoot(const QString &programFolder);
 
 /// Applies the path rule. The alias line is taken whole (no trimming); only the alias branch

@@ -103,8 +103,11 @@ void TstPrincipal::layout()
         menu << a->text();
     QCOMPARE(menu, (QStringList{"&Agenda Telefônica", "&Compromissos", "Controle &Financeiro",
                                 "Confi&gurações", "Sair"}));
-    QCOMPARE(w->Configuraes1->actions().size(), 1);
-    QCOMPARE(w->Configuraes1->actions().first()->text(), QString("Contato"));
+    QStringList settings;
+    for (QAction *a : w->Configuraes1->actions())
+        settings << a->text();
+    QCOMPARE(settings, (QStringList{"Contato", "", "Cópia de Segurança...",
+                                    "Restaurar Cópia de Segurança...", "Cópias Automáticas..."}));
     QCOMPARE(w->Label1->text(), QString("Compromissos para Hoje: "));
     QCOMPARE(w->Label2->text(), QString("Relógio: "));
     QCOMPARE(w->btnFechar->text(), QString("Fechar"));

@@ -241,7 +241,14 @@ void TstFMenu::menus_data()
                               << "Gráficos";
     QTest::newRow("Listagens1") << 2 << "Relatórios" << 1 << "Listagens1"
                                 << "Listagens";
-    QTest::newRow("ImportarExtrato1") << 3 << "Ferramentas" << 0 << "ImportarExtrato1"
+    QTest::newRow("CopiadeSeguranca1") << 3 << "Ferramentas" << 0 << "CopiadeSeguranca1"
+                                       << "Cópia de Segurança...";
+    QTest::newRow("RestaurarCopiadeSeguranca1")
+        << 3 << "Ferramentas" << 1 << "RestaurarCopiadeSeguranca1"
+        << "Restaurar Cópia de Segurança...";
+    QTest::newRow("CopiasAutomaticas1") << 3 << "Ferramentas" << 2 << "CopiasAutomaticas1"
+                                        << "Cópias Automáticas...";
+    QTest::newRow("ImportarExtrato1") << 3 << "Ferramentas" << 4 << "ImportarExtrato1"
                                       << "Importar Extrato Bancário...";
 }
 

@@ -123,6 +123,12 @@ Connection &TestDb::admin() const
     return *m_admin;
 }
 
+void TestDb::disconnect() const
+{
+    if (m_admin)
+        m_admin->close();
+}
+
 void addType(TableCache &types, int code, const QString &description)
 {
     types.insert();

@@ -47,6 +47,9 @@ public:
     /// Runs SQL on a connection of its own, committed; throws DbError.
     void exec(const QString &sql, const QVariantList &values = {}) const;
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+    /// Closes the connection exec() and scalar() use (they open it again when next called),
+    /// so that this process leaves the file alone.
+    void disconnect() const;
 
 private:
     Connection &admin() const;
