@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "finance/application.h"
 #include "finance/tfmenu.h"
+#include "ui/firstwindow.h"
 #include "ui/termination.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     lx::useOwnFirebirdRoot(lx::programFolder());
     lx::ui::quitOnTerminationSignals(&app);
+    lx::ui::exitOnFirstWindowIfAsked(app);
     lx::finance::initApplication(app);
     lx::finance::TFMenu menu;
     menu.show();
