@@ -183,6 +183,13 @@ int main(int argc, char **argv)
     g_env.insert("LX_EXIT_ON_FIRST_WINDOW", "1");
     g_env.insert("LANG", "C.UTF-8");
     g_env.remove("LC_ALL");
+    // Qt warns on every start without one.
+    if (!g_env.contains("XDG_RUNTIME_DIR")) {
+        const QString runtime = QDir(folder).filePath("runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        g_env.insert("XDG_RUNTIME_DIR", runtime);
+    }
     QProcess xvfb;
     QString display;
     if (qEnvironmentVariable("LX_BENCH_PLATFORM") != QLatin1String("offscreen"))

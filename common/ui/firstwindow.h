@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 namespace lx::ui {
 
@@ -42,6 +45,42 @@ inline void exitOnFirstWindowIfAsked(QCoreApplication &app)
         bool m_seen = false;
     };
     app.installEventFilter(new Probe(&app));
+}
+
+/// Runs act once, as soon as window (shown already) is on screen: exposed and painted. What the
+/// first window does not need waits for it this way. Nothing runs when the window goes first.
+inline void whenOnScreen(QWidget *window, std::function<void()> act)
+{
+    class Watch : public QObject
+    {
+    public:
+        Watch(QWindow *handle, QWidget *window, std::function<void()> act)
+            : QObject(handle), m_window(window), m_act(std::move(act))
+        {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+                watched->removeEventFilter(this);
+                // The window paints while the expose event is handled: act after it.
+                if (m_window)
+                    QTimer::singleShot(0, m_window.data(), [act = std::move(m_act)] { act(); });
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        QPointer<QWidget> m_window;
+        std::function<void()> m_act;
+    };
+    QWindow *handle = window->windowHandle();
+    if (!handle)
+        return;
+    if (handle->isExposed()) {
+        QTimer::singleShot(0, window, std::move(act));
+        return;
+    }
+    handle->installEventFilter(new Watch(handle, window, std::move(act)));
 }
 
 } // namespace lx::ui
