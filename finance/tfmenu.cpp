@@ -8,6 +8,7 @@
 #include "finance/tffiltrorelatorio.h"
 #include "finance/tfgasto.h"
 #include "finance/tfgraficos.h"
+#include "finance/tfimportarextrato.h"
 #include "finance/tfrecebimento.h"
 #include "finance/tftipoentrada.h"
 #include "finance/tftipogasto.h"
@@ -39,6 +40,7 @@ QPointer<TFContasAPagar> FContasAPagar;
 QPointer<TFFiltroRelatorio> FFiltroRelatorio;
 QPointer<TFTipoGasto> FTipoGasto;
 QPointer<TFTipoEntrada> FTipoEntrada;
+QPointer<TFImportarExtrato> FImportarExtrato;
 
 namespace {} // namespace
 
@@ -138,6 +140,13 @@ void TFMenu::build()
                      &TFMenu::Grficos1Click);
     Listagens1 = entry(Relatrios1, "Listagens1", QStringLiteral("Listagens"),
                        QStringLiteral("listagens"), &TFMenu::Listagens1Click);
+
+    Ferramentas1 =
+        bar->addMenu(picture(QStringLiteral("ferramentas")), QStringLiteral("Ferramentas"));
+    Ferramentas1->setObjectName(QStringLiteral("Ferramentas1"));
+    ImportarExtrato1 =
+        entry(Ferramentas1, "ImportarExtrato1", QStringLiteral("Importar Extrato Bancário..."),
+              QStringLiteral("extrato"), &TFMenu::ImportarExtrato1Click);
 
     // Not in the menu bar, yet its shortcut works: it belongs to the window itself.
     Sair1 = new QAction(QStringLiteral("Sair"), this);
@@ -252,6 +261,10 @@ void TFMenu::Grficos1Click()
 void TFMenu::Listagens1Click()
 {
     open(FFiltroRelatorio);
+}
+void TFMenu::ImportarExtrato1Click()
+{
+    importarExtrato(this, *m_dm, FImportarExtrato);
 }
 void TFMenu::Sair1Click()
 {

@@ -43,6 +43,7 @@ public:
     QMenu *Sadas1;
     QMenu *Entradas1;
     QMenu *Relatrios1;
+    QMenu *Ferramentas1;
     QAction *InformarGasto1;
     QAction *CadastrodeTiposdeGastos1;
     QAction *ContasPagar1;
@@ -50,6 +51,7 @@ public:
     QAction *CadastrodeTiposdeEntradas1;
     QAction *Grficos1;
     QAction *Listagens1;
+    QAction *ImportarExtrato1;
     QAction *Sair1;
 
     QLabel *Image1;
@@ -74,6 +76,7 @@ private:
     void CadastrodeTiposdeEntradas1Click();
     void Grficos1Click();
     void Listagens1Click();
+    void ImportarExtrato1Click();
     void Sair1Click();
 
     void build();

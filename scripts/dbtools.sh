@@ -2,6 +2,7 @@
 
 LX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 LX_BUILD=${LX_BUILD:-$LX_ROOT/build}
+source "$LX_ROOT/scripts/credentials.sh"
 
 # The database the programs use: the alias file's first line plus FINANCEIRO.GDB, or the
 # programs' folder; LX_DATABASE overrides both.
@@ -28,8 +29,9 @@ lx_in_use() {
   [ -n "$(find /proc/[0-9]*/fd -maxdepth 1 -lname "$pattern" -print -quit 2>/dev/null)" ]
 }
 
-# gbak with the suite's credentials and, for a local file, the programs' own Firebird root,
-# so that it shares the file with running programs (Classic mode) as they share it.
+# gbak with the programs' account (credentials.sh) and, for a local file, the programs' own
+# Firebird root, so that it shares the file with running programs (Classic mode) as they share
+# it.
 lx_gbak() {
   command -v gbak >/dev/null || { echo "gbak não encontrado: instale firebird3.0-utils." >&2; exit 1; }
   local root="$LX_BUILD/bin/firebird"
@@ -37,5 +39,6 @@ lx_gbak() {
     echo "Pasta $root não encontrada: compile o programa antes (scripts/run)." >&2
     exit 1
   fi
-  FIREBIRD=$root ISC_USER=SYSDBA ISC_PASSWORD=vorpaldex gbak "$@"
+  lx_credentials
+  FIREBIRD=$root ISC_USER=$LX_USER ISC_PASSWORD=$LX_PASSWORD gbak "$@"
 }

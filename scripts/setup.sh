@@ -9,6 +9,7 @@ lx_packages=(
   qt6-base-dev qt6-charts-dev libqt6sql6-ibase qt6-image-formats-plugins libgl-dev
   firebird3.0-server-core firebird3.0-utils firebird-dev
   libbenchmark-dev
+  libofx-dev
   fonts-liberation poppler-utils qt6-translations-l10n
 )
 

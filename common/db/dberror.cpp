@@ -107,9 +107,9 @@ DbError serverError(const QString &serverText, const QString &databasePath)
     }
     if (has("user name and password are not defined") || has("login failed") ||
         has("password is not valid")) {
+        // The connection names the account and where it came from (loginRefusedMessage).
         return DbError(QStringLiteral("O servidor do banco de dados recusou o usuário e a senha "
-                                      "da conexão.\nA senha do usuário SYSDBA no servidor deve "
-                                      "ser a do Lembrix QOR."),
+                                      "da conexão."),
                        serverText, DbError::LoginRefused);
     }
     if (has("violation of primary or unique key constraint")) {
@@ -147,6 +147,10 @@ DbError serverError(const QString &serverText, const QString &databasePath)
         return DbError(QStringLiteral("Um valor está fora do intervalo que o campo aceita."),
                        serverText, DbError::Conversion);
     }
+    if (has("no permission for") || has("there is no privilege for this operation"))
+        return DbError(QStringLiteral("A conta com que o programa entra no banco de dados não tem "
+                                      "permissão para esta operação."),
+                       serverText);
     return DbError(QStringLiteral("O banco de dados não pôde concluir a operação."), serverText);
 }
 

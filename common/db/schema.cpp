@@ -1,10 +1,13 @@
 #include "db/schema.h"
 
+#include "db/connection.h"
 #include "db/dberror.h"
 #include "db/fbstatus.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <ibase.h>
@@ -111,6 +114,19 @@ const QHash<QString, QString> &columnLabels()
             {"DESCRICAO", "Descrição"},
             {"DATA", "Data"},
             {"HORA", "Hora"},
+            {"EXTCODIGO", "Código"},
+            {"EXTCONTA", "Conta"},
+            {"EXTFITID", "Identificador"},
+            {"EXTDATA", "Data"},
+            {"EXTVALOR", "Valor"},
+            {"EXTDESCRICAO", "Descrição"},
+            {"EXTTABELA", "Lançado em"},
+            {"EXTMOVIMENTO", "Movimento"},
+            {"EXTTIPO", "Tipo"},
+            {"MODCODIGO", "Código"},
+            {"MODASSINATURA", "Assinatura"},
+            {"MODCABECALHO", "Cabeçalho"},
+            {"MODCOLUNAS", "Colunas"},
         };
         for (const auto &p : pairs)
             h.insert(QString::fromLatin1(p[0]), QString::fromUtf8(p[1]));
@@ -151,6 +167,16 @@ QList<TableDef> buildTables()
         {"TCOMPROMISSO",
          {key("CODIGO"), text("TITULO", 80), text("DESCRICAO", 400), date("DATA"),
           col("HORA", FieldType::Time)}},
+        // Statement import: each bank line imported and the movement it became (EXTTABELA
+        // names the movement's table, EXTMOVIMENTO its code), and the column layout chosen
+        // for each kind of CSV file.
+        {"TEXTRATO",
+         {key("EXTCODIGO"), text("EXTCONTA", 60), text("EXTFITID", 255), date("EXTDATA"),
+          money("EXTVALOR"), text("EXTDESCRICAO", 255), text("EXTTABELA", 20),
+          integer("EXTMOVIMENTO"), integer("EXTTIPO")}},
+        {"TMODELOEXTRATO",
+         {key("MODCODIGO"), text("MODASSINATURA", 40), text("MODCABECALHO", 250),
+          text("MODCOLUNAS", 100)}},
     };
     for (TableDef &t : all)
         for (ColumnDef &c : t.columns)
@@ -177,17 +203,22 @@ QString sqlType(const ColumnDef &c)
 }
 
 // Indexes for the monthly summaries, the per-type charts, the listings by period,
-// the instalments of a bill and the day's appointments. A month has one summary row: two
-// programs creating it at once cannot both succeed.
-const char *const kIndexes[] = {
-    "CREATE INDEX IX_GASTO_MESANO ON TGASTO (GASMES, GASANO)",
-    "CREATE INDEX IX_GASTO_DATA ON TGASTO (GASDATA)",
-    "CREATE INDEX IX_RECEBIMENTO_MESANO ON TRECEBIMENTO (RECMES, RECANO)",
-    "CREATE INDEX IX_RECEBIMENTO_DATA ON TRECEBIMENTO (RECDATA)",
-    "CREATE UNIQUE INDEX IX_CAIXAMES_MESANO ON TCAIXAMES (CAIMES, CAIANO)",
-    "CREATE INDEX IX_CONTPAG_CONTA ON TCONTPAG (CPACONTA)",
-    "CREATE INDEX IX_COMPROMISSO_DATA ON TCOMPROMISSO (DATA)",
-    "CREATE INDEX IX_CONTATO_NOME ON TCONTATO (NOME)",
+// the instalments of a bill, the day's appointments and the imported lines of a period. A
+// month has one summary row: two programs creating it at once cannot both succeed.
+const struct
+{
+    const char *table;
+    const char *sql;
+} kIndexes[] = {
+    {"TGASTO", "CREATE INDEX IX_GASTO_MESANO ON TGASTO (GASMES, GASANO)"},
+    {"TGASTO", "CREATE INDEX IX_GASTO_DATA ON TGASTO (GASDATA)"},
+    {"TRECEBIMENTO", "CREATE INDEX IX_RECEBIMENTO_MESANO ON TRECEBIMENTO (RECMES, RECANO)"},
+    {"TRECEBIMENTO", "CREATE INDEX IX_RECEBIMENTO_DATA ON TRECEBIMENTO (RECDATA)"},
+    {"TCAIXAMES", "CREATE UNIQUE INDEX IX_CAIXAMES_MESANO ON TCAIXAMES (CAIMES, CAIANO)"},
+    {"TCONTPAG", "CREATE INDEX IX_CONTPAG_CONTA ON TCONTPAG (CPACONTA)"},
+    {"TCOMPROMISSO", "CREATE INDEX IX_COMPROMISSO_DATA ON TCOMPROMISSO (DATA)"},
+    {"TCONTATO", "CREATE INDEX IX_CONTATO_NOME ON TCONTATO (NOME)"},
+    {"TEXTRATO", "CREATE INDEX IX_EXTRATO_DATA ON TEXTRATO (EXTDATA)"},
 };
 
 QString quoted(const QString &s)
@@ -203,6 +234,21 @@ void execImmediate(isc_db_handle *db, isc_tr_handle *tr, const QByteArray &sql)
     ISC_STATUS_ARRAY status;
     if (isc_dsql_execute_immediate(status, db, tr, 0, sql.constData(), 3, nullptr))
         throw DbError(fbStatusText(status));
+}
+
+bool tableExists(const QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?")))
+        throw sqlError(q.lastError());
+    q.addBindValue(name);
+    if (!q.exec() || !q.next())
+        throw sqlError(q.lastError());
+    const bool found = q.value(0).toInt() > 0;
+    q.finish();
+    return found;
 }
 
 } // namespace
@@ -221,22 +267,64 @@ const TableDef &table(const QString &name)
     throw DbError(QStringLiteral("Tabela desconhecida: %1").arg(name));
 }
 
+QStringList tableDdl(const QString &name)
+{
+    const TableDef &t = table(name);
+    QStringList cols;
+    for (const ColumnDef &c : t.columns)
+        cols << QStringLiteral("%1 %2%3").arg(c.name, sqlType(c),
+                                              c.required ? QStringLiteral(" NOT NULL") : "");
+    cols << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(t.name, t.columns[0].name);
+    QStringList out{
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")))};
+    for (const auto &ix : kIndexes)
+        if (t.name == QLatin1String(ix.table))
+            out << QString::fromLatin1(ix.sql);
+    return out;
+}
+
 QStringList ddl()
 {
     QStringList out;
+    QStringList indexes;
     for (const TableDef &t : tables()) {
-        QStringList cols;
-        for (const ColumnDef &c : t.columns)
-            cols << QStringLiteral("%1 %2%3").arg(c.name, sqlType(c),
-                                                  c.required ? QStringLiteral(" NOT NULL") : "");
-        cols << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(t.name, t.columns[0].name);
-        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
+        const QStringList statements = tableDdl(t.name);
+        out << statements.first();
+        indexes << statements.mid(1);
     }
-    for (const char *ix : kIndexes)
-        out << QString::fromLatin1(ix);
+    out << indexes;
     out << QStringLiteral("INSERT INTO TUSUARIO (USUCODIGO, USULOGIN, USUSENHA) "
                           "VALUES (1, 'VELKAN', 'VELKAN')");
     return out;
+}
+
+void ensureTable(Connection &connection, const QString &name)
+{
+    const QStringList statements = tableDdl(name);
+    connection.ensureOpen();
+    QSqlDatabase db = connection.database();
+    if (tableExists(db, name))
+        return;
+    // One transaction: a table left without its index would never get it.
+    if (!db.transaction())
+        throw sqlError(db.lastError(), connection.databasePath());
+    QSqlError failure;
+    for (const QString &sql : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            failure = q.lastError();
+            break;
+        }
+    }
+    if (!failure.isValid() && db.commit())
+        return;
+    if (!failure.isValid())
+        failure = db.lastError();
+    db.rollback();
+    // Another program may have created it meanwhile.
+    if (tableExists(db, name))
+        return;
+    throw sqlError(failure, connection.databasePath());
 }
 
 void createDatabase(const QString &path, const QString &user, const QString &password)

@@ -13,6 +13,7 @@ struct Script
     bool on = false;
     QQueue<bool> confirms;
     QQueue<QString> fileNames;
+    QQueue<QString> openNames;
     QList<Dialogs::Shown> shown;
     Dialogs::ModalHook modalHook;
     QString title;
@@ -99,11 +100,21 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &caption, const QSt
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
+QString Dialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+{
+    script().shown << Shown{OpenFile, caption, dir, QMessageBox::NoButton, {}};
+    if (script().on)
+        return script().openNames.isEmpty() ? QString() : script().openNames.dequeue();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
 void Dialogs::setScripted(bool on)
 {
     script().on = on;
     script().confirms.clear();
     script().fileNames.clear();
+    script().openNames.clear();
 }
 bool Dialogs::isScripted()
 {
@@ -116,6 +127,10 @@ void Dialogs::queueConfirm(bool yes)
 void Dialogs::queueSaveFileName(const QString &fileName)
 {
     script().fileNames.enqueue(fileName);
+}
+void Dialogs::queueOpenFileName(const QString &fileName)
+{
+    script().openNames.enqueue(fileName);
 }
 const QList<Dialogs::Shown> &Dialogs::shown()
 {

@@ -11,13 +11,14 @@ class QWidget;
 
 namespace lx::ui {
 
-/// The program's boxes: plain message, confirmation, error box and save-file dialog.
+/// The program's boxes: plain message, confirmation, error box and the open- and save-file
+/// dialogs.
 /// Tests switch on scripted mode: nothing modal is shown, confirmations and file names are
 /// answered from queues, and every box is recorded.
 class Dialogs
 {
 public:
-    enum Kind { Message, Confirm, Error, SaveFile };
+    enum Kind { Message, Confirm, Error, SaveFile, OpenFile };
     struct Shown
     {
         Kind kind;
@@ -42,6 +43,9 @@ public:
     /// Empty when the user cancels.
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                 const QString &filter);
+    /// An existing file to read; empty when the user cancels.
+    static QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter);
 
     /// Shows a window modally; while a test has set the modal hook, the window is shown
     /// without blocking and handed to the hook instead.
@@ -57,6 +61,8 @@ public:
     /// default button (as Enter would).
     static void queueConfirm(bool yes);
     static void queueSaveFileName(const QString &fileName);
+    /// The next open-file dialog's answer; without one, a scripted dialog is cancelled.
+    static void queueOpenFileName(const QString &fileName);
     static const QList<Shown> &shown();
     static void clearShown();
     /// The texts of the boxes of one kind shown so far.

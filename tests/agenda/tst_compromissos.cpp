@@ -237,6 +237,8 @@ void TstCompromissos::saveRefusedStaysEditing()
     f.db.exec("CREATE EXCEPTION APPOINTMENT_REFUSED 'refused'");
     f.db.exec("CREATE TRIGGER TCOMPROMISSO_REFUSE FOR TCOMPROMISSO BEFORE INSERT AS "
               "BEGIN EXCEPTION APPOINTMENT_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    f.db.exec("GRANT USAGE ON EXCEPTION APPOINTMENT_REFUSED TO TRIGGER TCOMPROMISSO_REFUSE");
     w->btnSalvar->click();
     QCOMPARE(Dialogs::texts(Dialogs::Error).size(), 1);
     QVERIFY(w->isEditing());

@@ -182,6 +182,8 @@ void TstPhoneBook::refusedSaveKeepsTheRowBeingEdited()
     m_f->db.exec("CREATE EXCEPTION CONTACT_REFUSED 'refused'");
     m_f->db.exec("CREATE TRIGGER TCONTATO_REFUSE FOR TCONTATO BEFORE INSERT AS "
                  "BEGIN EXCEPTION CONTACT_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    m_f->db.exec("GRANT USAGE ON EXCEPTION CONTACT_REFUSED TO TRIGGER TCONTATO_REFUSE");
     QVERIFY_THROWS_EXCEPTION(DbError, book.save({"Ana", "", "", "Rua B", ""}));
     QVERIFY(m_f->cache->isEditing());
     QCOMPARE(book.current().nome, QString("Ana"));

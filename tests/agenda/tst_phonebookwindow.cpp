@@ -404,6 +404,8 @@ void TstPhoneBookWindow::refusedSaveKeepsTyping()
     f.db.exec("CREATE EXCEPTION CONTACT_REFUSED 'refused'");
     f.db.exec("CREATE TRIGGER TCONTATO_REFUSE FOR TCONTATO BEFORE INSERT AS "
               "BEGIN EXCEPTION CONTACT_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    f.db.exec("GRANT USAGE ON EXCEPTION CONTACT_REFUSED TO TRIGGER TCONTATO_REFUSE");
     QTest::keyClicks(w->txtNome, "Ana");
     w->txtEndereco->setText("Rua A");
     w->btnSalvar->click();

@@ -144,9 +144,9 @@ void TstDbErrors::wrongPassword()
     raw = QSqlDatabase();
     QSqlDatabase::removeDatabase("wrong-password");
     QCOMPARE(e.kind(), DbError::LoginRefused);
-    QCOMPARE(e.message(), QString("O servidor do banco de dados recusou o usuário e a senha da "
-                                  "conexão.\nA senha do usuário SYSDBA no servidor deve ser a do "
-                                  "Lembrix QOR."));
+    // The connection adds the account and where it came from (tst_connection).
+    QCOMPARE(e.message(),
+             QString("O servidor do banco de dados recusou o usuário e a senha da conexão."));
     QVERIFY2(e.details().contains("user name and password are not defined"),
              qPrintable(e.details()));
 }

@@ -317,6 +317,8 @@ void TstBills::refusedSummaryLeavesNothing()
     m_f->db.exec("CREATE EXCEPTION SUMMARY_REFUSED 'Resumo recusado'");
     m_f->db.exec("CREATE TRIGGER REFUSE_SUMMARY FOR TCAIXAMES BEFORE INSERT OR UPDATE AS "
                  "BEGIN EXCEPTION SUMMARY_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    m_f->db.exec("GRANT USAGE ON EXCEPTION SUMMARY_REFUSED TO TRIGGER REFUSE_SUMMARY");
     m_f->bills.open();
     m_f->expenses.open();
     m_f->instalments.open();

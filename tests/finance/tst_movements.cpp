@@ -55,6 +55,8 @@ struct Fixture
         db.exec("CREATE EXCEPTION SUMMARY_REFUSED 'refused'");
         db.exec("CREATE TRIGGER TCAIXAMES_REFUSE FOR TCAIXAMES BEFORE INSERT OR UPDATE AS "
                 "BEGIN EXCEPTION SUMMARY_REFUSED; END");
+        // The trigger raises it whichever account the connection logs in with.
+        db.exec("GRANT USAGE ON EXCEPTION SUMMARY_REFUSED TO TRIGGER TCAIXAMES_REFUSE");
     }
     void allowSummaries() { db.exec("DROP TRIGGER TCAIXAMES_REFUSE"); }
 };

@@ -387,6 +387,8 @@ void TestMovementWindow::refusedSummaryKeepsWhatWasTyped()
     m_f->db.exec("CREATE EXCEPTION SUMMARY_REFUSED 'Resumo do mês recusado'");
     m_f->db.exec("CREATE TRIGGER TCAIXAMES_REFUSE FOR TCAIXAMES BEFORE INSERT OR UPDATE AS "
                  "BEGIN EXCEPTION SUMMARY_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    m_f->db.exec("GRANT USAGE ON EXCEPTION SUMMARY_REFUSED TO TRIGGER TCAIXAMES_REFUSE");
     MovementWindow *w = open("TFGasto");
     QVERIFY(w);
     w->btnNovo->click();

@@ -31,8 +31,16 @@ bool TestDb::serverUnavailable()
                             qEnvironmentVariableIsEmpty("LX_TEST_SERVER_DIR"));
 }
 
+QString TestDb::credentialsFile()
+{
+    return serverMode() ? qEnvironmentVariable("LX_TEST_CREDENTIALS") : QString();
+}
+
 TestDb::TestDb() : m_dir(makeDir())
 {
+    // Once per process, so that a test may point the connections elsewhere for a while.
+    static const bool accountChosen = (setCredentialsFile(credentialsFile()), true);
+    Q_UNUSED(accountChosen);
     // A test binary started by hand uses the programs' Firebird root as ctest does.
     if (qEnvironmentVariableIsEmpty("FIREBIRD"))
         useOwnFirebirdRoot(programFolder());
@@ -106,8 +114,10 @@ void TestDb::exec(const QString &sql, const QVariantList &values) const
 QVariant TestDb::scalar(const QString &sql, const QVariantList &values) const
 {
     auto *self = const_cast<TestDb *>(this);
-    if (!m_admin)
-        self->m_admin = connect(QStringLiteral("ADMIN"));
+    if (!m_admin) {
+        self->m_admin = std::make_unique<Connection>(QStringLiteral("ADMIN"));
+        self->m_admin->setUp(m_aliasFile, "/nonexistent/", builtInCredentials());
+    }
     m_admin->ensureOpen();
     QSqlDatabase db = m_admin->database();
     QSqlQuery q(db);
