@@ -29,10 +29,18 @@ void Program::initApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-Program::Program(const QString &aliasFile, const QString &programFolder)
+Program::Program(const QString &aliasFile, const QString &programFolder, StartUp startUp)
 {
     FLogin = new TFLogin(*this);
     FMenu = new TFMenu(aliasFile, programFolder);
+    if (startUp == StartUp::Whole)
+        completeStartUp();
+}
+
+void Program::completeStartUp()
+{
+    if (FPrincipal)
+        return;
     FPrincipal = new TFPrincipal(*this);
     FFiltroRelatorioCompromissos = m_firstFilter = new TFFiltroRelatorioCompromissos(*this);
     FRelatorioCompromissos = m_firstReport = new TFRelatorioCompromissos(*this);

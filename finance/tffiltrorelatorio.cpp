@@ -12,6 +12,7 @@
 #include "ui/guard.h"
 #include "ui/keymap.h"
 #include "ui/maskedit.h"
+#include "ui/memory.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -90,6 +91,13 @@ TFFiltroRelatorio::TFFiltroRelatorio(TDM &dm, QWidget *parent) : ui::FormDialog(
         .on(Qt::Key_Escape, [this] { btnSair->click(); });
     ui::on(btnGerar, &QToolButton::clicked, this, [this] { btnGerarClick(); });
     ui::on(btnSair, &QToolButton::clicked, this, [this] { btnSairClick(); });
+    // The listings end with the window: a closed filter window is never shown again, and a
+    // listing of years of rows is worth giving back at once.
+    connect(this, &QDialog::finished, this, [this] {
+        qDeleteAll(reports());
+        m_reports.clear();
+        ui::releaseFreedMemory();
+    });
 }
 
 int TFFiltroRelatorio::itemIndex() const

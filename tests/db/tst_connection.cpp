@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/credentials.h"
 #include "db/dberror.h"
+#include "db/enginewarmup.h"
 #include "db/tablecache.h"
 #include "support/testdb.h"
 
@@ -24,6 +25,7 @@ private slots:
     void refusedLoginNamesTheCredentialsFile();
     void missingDatabaseFailsThenLaterOpensRetry();
     void closedConnectionReconnectsOnNextOpen();
+    void engineWarmUpOnlyForADatabaseFileSeenHere();
 };
 
 void TstConnection::initTestCase()
@@ -207,4 +209,24 @@ void TstConnection::closedConnectionReconnectsOnNextOpen()
 }
 
 QTEST_GUILESS_MAIN(TstConnection)
+void TstConnection::engineWarmUpOnlyForADatabaseFileSeenHere()
+{
+    test::TestDb db;
+    QTemporaryDir dir;
+    {
+        // The database the alias leads to: an embedded file is opened ahead, one on a server
+        // is not; the program's own connection works meanwhile all the same.
+        const EngineWarmUp warmUp(db.aliasFile(), "/nonexistent/");
+        QCOMPARE(warmUp.started(), !test::TestDb::serverMode());
+        auto conn = db.connect();
+        TableCache cache(conn.get(), "TTIPOGASTO");
+        cache.open();
+        QVERIFY(cache.isOpen());
+    }
+    // No database in the program's folder; an alias file that cannot be read.
+    QVERIFY(!EngineWarmUp(dir.filePath("no-alias.txt"), dir.path() + "/").started());
+    QVERIFY(QDir(dir.path()).mkdir("alias"));
+    QVERIFY(!EngineWarmUp(dir.filePath("alias"), "/nonexistent/").started());
+}
+
 #include "tst_connection.moc"

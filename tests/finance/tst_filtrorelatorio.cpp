@@ -280,6 +280,13 @@ void TstFiltroRelatorio::eachBuildIsANewReportStartingCream()
         QCOMPARE(test::pixelAtMm(page, 12, kFirstRowMm + 9, kDpi), QColor(Qt::white));
         QCOMPARE(test::pixelAtMm(page, 12, kFirstRowMm + 15, kDpi), cream);
     }
+
+    // Closing the window lets its listings, and the rows they read, go.
+    const QList<QPointer<ListingReport>> built{w->reports()[0], w->reports()[1]};
+    w->close();
+    QVERIFY(built[0].isNull());
+    QVERIFY(built[1].isNull());
+    QVERIFY(w->reports().isEmpty());
 }
 
 void TstFiltroRelatorio::enterInEndDateBuildsListing()
