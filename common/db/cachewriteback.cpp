@@ -27,7 +27,7 @@ bool codeTaken(const QSqlError &error, const QString &codeField)
 QString TableCache::describe(const Pending &p) const
 {
     static const char *const kinds[] = {"inclusão", "alteração", "exclusão"};
-    const QVariant key = p.kind == Inserted ? m_cols[0].get(size_t(p.row)) : p.old[0];
+    const QVariant key = p.kind == Inserted ? m_store.value(p.row, 0) : p.old[0];
     return QStringLiteral("%1 do registro %2 = %3 em %4")
         .arg(QString::fromUtf8(kinds[p.kind]), m_fields[0].name, key.toString(), m_table);
 }
@@ -55,10 +55,8 @@ void TableCache::sendPending()
 {
     QSqlDatabase db = m_conn->database();
     QStringList cols, where, sets, marks;
-    for (size_t f = 0; f < m_fields.size(); ++f) {
-        if (m_colOf[f] < 0)
-            continue;
-        const QString &n = m_fields[f].name;
+    for (int f = 0; f < m_store.columnCount(); ++f) {
+        const QString &n = m_fields[size_t(f)].name;
         cols << n;
         marks << QStringLiteral("?");
         sets << n + QStringLiteral(" = ?");
@@ -93,21 +91,20 @@ void TableCache::sendPending()
                 fail(sqlError(q.lastError(), m_conn->databasePath()));
             ready = true;
         };
-        const int codeCol = m_colOf[0];
-        const bool integerCode = codeCol >= 0 && m_fields[0].type == FieldType::Integer;
+        const bool integerCode = m_fields[0].type == FieldType::Integer;
         for (const Pending &p : m_pending) {
             for (int attempt = 1;; ++attempt) {
                 QSqlQuery *q = nullptr;
                 if (p.kind == Inserted) {
                     prepare(ins, insReady, insertSql);
                     q = &ins;
-                    for (const Column &c : m_cols)
-                        q->addBindValue(c.get(size_t(p.row)));
+                    for (const QVariant &v : m_store.row(p.row))
+                        q->addBindValue(v);
                 } else if (p.kind == Modified) {
                     prepare(upd, updReady, updateSql);
                     q = &upd;
-                    for (const Column &c : m_cols)
-                        q->addBindValue(c.get(size_t(p.row)));
+                    for (const QVariant &v : m_store.row(p.row))
+                        q->addBindValue(v);
                     for (const QVariant &v : p.old)
                         q->addBindValue(v);
                 } else {
@@ -129,7 +126,7 @@ void TableCache::sendPending()
                                 "não foi possível obter um código livre para o novo registro. "
                                 "Nada foi gravado; o que foi digitado foi mantido. Tente "
                                 "salvar novamente."), describe(p), DbError::DuplicateKey));
-                        const int taken = m_cols[size_t(codeCol)].get(size_t(p.row)).toInt();
+                        const int taken = m_store.value(p.row, 0).toInt();
                         int fresh = 0;
                         try {
                             fresh = codeAbove(taken);
@@ -161,14 +158,7 @@ void TableCache::sendPending()
 
 bool TableCache::mayMoveCode(int physRow) const
 {
-    if (!m_chosenCodes.contains(physRow))
-        return false;
-    const Column &col = m_cols[size_t(m_colOf[0])];
-    const qint32 code = col.ints[size_t(physRow)];
-    for (size_t p = 0; p < m_deleted.size(); ++p)
-        if (int(p) != physRow && !m_deleted[p] && !col.nulls[p] && col.ints[p] == code)
-            return false;
-    return true;
+    return m_chosenCodes.contains(physRow) && !m_store.anotherRowHolds(0, physRow);
 }
 
 int TableCache::codeAbove(int taken)
@@ -176,10 +166,8 @@ int TableCache::codeAbove(int taken)
     const QVariant latest = readLatestInteger(
         *m_conn, QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_fields[0].name, m_table));
     qint64 highest = std::max<qint64>(taken, latest.isNull() ? 0 : latest.toLongLong());
-    const Column &col = m_cols[size_t(m_colOf[0])];
-    for (size_t p = 0; p < m_deleted.size(); ++p)
-        if (!col.nulls[p])
-            highest = std::max<qint64>(highest, col.ints[p]);
+    if (const std::optional<qint32> held = m_store.highest(0, true))
+        highest = std::max<qint64>(highest, *held);
     if (highest >= std::numeric_limits<qint32>::max())
         throw DbError(QStringLiteral("Não há mais códigos livres para novos registros."));
     return int(highest + 1);
@@ -189,8 +177,7 @@ void TableCache::reassignCode(int physRow, int code)
 {
     // Kept first, so that a rollback gives the row its old code back.
     noteChange(physRow);
-    m_cols[size_t(m_colOf[0])].set(size_t(physRow), code);
-    bump();
+    m_store.setValue(physRow, 0, code);
     const auto it = std::find(m_view.begin(), m_view.end(), physRow);
     if (it != m_view.end()) {
         const int row = int(it - m_view.begin());
@@ -208,7 +195,7 @@ void TableCache::noteChange(int physRow)
     if (!m_txStart.active) {
         m_txStart.active = true;
         m_txStart.pending = m_pending;
-        m_txStart.rows = m_deleted.size();
+        m_txStart.rows = size_t(m_store.rowCount());
         tx->touched.emplace_back(this);
     }
     if (physRow < 0 || size_t(physRow) >= m_txStart.rows)
@@ -216,8 +203,8 @@ void TableCache::noteChange(int physRow)
     for (const auto &image : m_txStart.images)
         if (image.first == physRow)
             return;
-    m_txStart.images.emplace_back(physRow, rowValues(physRow));
-    if (!m_deleted[size_t(physRow)])
+    m_txStart.images.emplace_back(physRow, m_store.row(physRow));
+    if (!m_store.isDeleted(physRow))
         m_txStart.shownBefore.push_back(physRow);
 }
 
@@ -233,18 +220,16 @@ void TableCache::transactionEnded(bool committed)
     m_state = Browse;
     m_modified = false;
     m_editPhys = -1;
-    for (size_t p = start.rows; p < m_deleted.size(); ++p)
-        m_deleted[p] = true; // made inside: never on the server
+    for (int p = int(start.rows); p < m_store.rowCount(); ++p)
+        m_store.setDeleted(p, true); // made inside: never on the server
     for (const auto &[p, values] : start.images)
-        for (size_t c = 0; c < m_cols.size(); ++c)
-            m_cols[c].set(size_t(p), values[c]);
+        m_store.setRow(p, values);
     for (int p : start.shownBefore)
-        m_deleted[size_t(p)] = false;
+        m_store.setDeleted(p, false);
     m_pending = std::move(start.pending);
     m_pendingOf.clear();
     for (size_t i = 0; i < m_pending.size(); ++i)
         m_pendingOf.insert(m_pending[i].row, int(i));
-    bump();
     rebuildView();
     const auto it = std::find(m_view.begin(), m_view.end(), keep);
     m_cur = it != m_view.end() ? int(it - m_view.begin()) : (m_view.empty() ? -1 : 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/cachecolumns.h"
 #include "db/schema.h"
 
 #include <QDate>
@@ -210,30 +211,14 @@ private:
         Change kind;
         std::vector<QVariant> old;
     };
-    struct Column
-    {
-        FieldType type;
-        std::vector<qint32> ints; ///< integer, date (julian day), time (ms of the day)
-        std::vector<double> reals;
-        std::vector<QString> texts; ///< a null string is SQL null
-        std::vector<bool> nulls;    ///< for ints and reals
-        QVariant get(size_t r) const;
-        void set(size_t r, const QVariant &v);
-        void push(const QVariant &v);
-        void pop();
-        void clear();
-    };
-
     int phys(int row) const { return m_view[size_t(row)]; }
     QVariant stored(int physRow, int field) const;
     QVariant lookupFor(int field, const QVariant &key) const;
-    std::vector<QVariant> rowValues(int physRow) const;
     bool rowMatches(int physRow) const;
     void rebuildView();
     void moveTo(int row);
     void requireOpen() const;
     void requireEditing() const;
-    void dropPhysicalRow();
     void addPending(int physRow, Change kind, std::vector<QVariant> old);
     void removeFromView(int row);
     QString describe(const Pending &p) const;
@@ -254,14 +239,13 @@ private:
     void noteChange(int physRow = -1);
     /// Forgets what noteChange() kept (committed), or puts it back (rolled back).
     void transactionEnded(bool committed);
-    void bump() { ++m_revision; }
+    /// The stored column of field, -1 for a lookup field (they follow the stored ones).
+    int columnOf(int field) const { return field < m_store.columnCount() ? field : -1; }
 
     Connection *m_conn;
     QString m_table;
     std::vector<FieldDef> m_fields;
-    std::vector<int> m_colOf; ///< field -> column, -1 for lookups
-    std::vector<Column> m_cols;
-    std::vector<bool> m_deleted;
+    cache::ColumnStore m_store;
     std::vector<int> m_view;
     QString m_condition;
     QVariantList m_conditionValues;
@@ -294,11 +278,6 @@ private:
     QString m_filterText;
     bool m_filtered = false;
     std::unique_ptr<FilterExpr> m_filterExpr;
-
-    quint64 m_revision = 0;
-    mutable quint64 m_keyIndexRevision = ~quint64(0);
-    mutable int m_keyIndexColumn = -1;
-    mutable QHash<qint32, int> m_keyIndex;
 };
 
 } // namespace lx
