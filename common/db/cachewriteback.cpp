@@ -24,15 +24,16 @@ bool codeTaken(const QSqlError &error, const QString &codeField)
 }
 } // namespace
 
-QString TableCache::describe(const Pending &p) const
+QString TableCache::describe(const cache::PendingChange &p) const
 {
     static const char *const kinds[] = {"inclusão", "alteração", "exclusão"};
-    const QVariant key = p.kind == Inserted ? m_store.value(p.row, 0) : p.old[0];
+    const bool inserted = p.kind == cache::ChangeKind::Inserted;
+    const QVariant key = inserted ? m_store.value(p.row, 0) : p.old[0];
     return QStringLiteral("%1 do registro %2 = %3 em %4")
-        .arg(QString::fromUtf8(kinds[p.kind]), m_fields[0].name, key.toString(), m_table);
+        .arg(QString::fromUtf8(kinds[int(p.kind)]), m_fields[0].name, key.toString(), m_table);
 }
 
-DbError TableCache::refused(const Pending &p, const DbError &reason) const
+DbError TableCache::refused(const cache::PendingChange &p, const DbError &reason) const
 {
     return DbError(QStringLiteral("O servidor recusou a gravação. %1\nNenhuma alteração foi "
                                   "gravada.")
@@ -92,15 +93,15 @@ void TableCache::sendPending()
             ready = true;
         };
         const bool integerCode = m_fields[0].type == FieldType::Integer;
-        for (const Pending &p : m_pending) {
+        for (const cache::PendingChange &p : m_pending) {
             for (int attempt = 1;; ++attempt) {
                 QSqlQuery *q = nullptr;
-                if (p.kind == Inserted) {
+                if (p.kind == cache::ChangeKind::Inserted) {
                     prepare(ins, insReady, insertSql);
                     q = &ins;
                     for (const QVariant &v : m_store.row(p.row))
                         q->addBindValue(v);
-                } else if (p.kind == Modified) {
+                } else if (p.kind == cache::ChangeKind::Modified) {
                     prepare(upd, updReady, updateSql);
                     q = &upd;
                     for (const QVariant &v : m_store.row(p.row))
@@ -115,7 +116,7 @@ void TableCache::sendPending()
                 }
                 if (!q->exec()) {
                     const QSqlError error = q->lastError();
-                    if (p.kind == Inserted && integerCode && codeTaken(error, m_fields[0].name) &&
+                    if (p.kind == cache::ChangeKind::Inserted && integerCode && codeTaken(error, m_fields[0].name) &&
                         mayMoveCode(p.row)) {
                         // Another program saved a row under this code since the cache was
                         // read: the failed statement changed nothing, so the row takes a free
@@ -150,7 +151,6 @@ void TableCache::sendPending()
         }
     }
     m_pending.clear();
-    m_pendingOf.clear();
     // In order: a row moved twice reports both moves.
     for (const auto &[taken, fresh] : reassigned)
         emit codeReassigned(taken, fresh);
@@ -194,7 +194,7 @@ void TableCache::noteChange(int physRow)
         return;
     if (!m_txStart.active) {
         m_txStart.active = true;
-        m_txStart.pending = m_pending;
+        m_txStart.pending = m_pending.list();
         m_txStart.rows = size_t(m_store.rowCount());
         tx->touched.emplace_back(this);
     }
@@ -226,10 +226,7 @@ void TableCache::transactionEnded(bool committed)
         m_store.setRow(p, values);
     for (int p : start.shownBefore)
         m_store.setDeleted(p, false);
-    m_pending = std::move(start.pending);
-    m_pendingOf.clear();
-    for (size_t i = 0; i < m_pending.size(); ++i)
-        m_pendingOf.insert(m_pending[i].row, int(i));
+    m_pending.assign(std::move(start.pending));
     rebuildView();
     const auto it = std::find(m_view.begin(), m_view.end(), keep);
     m_cur = it != m_view.end() ? int(it - m_view.begin()) : (m_view.empty() ? -1 : 0);

@@ -150,7 +150,6 @@ void TableCache::open()
     m_store.rowsRead();
     m_chosenCodes.clear();
     m_pending.clear();
-    m_pendingOf.clear();
     m_state = Browse;
     m_modified = false;
     m_editPhys = -1;
@@ -175,7 +174,6 @@ void TableCache::close()
     m_chosenCodes.clear();
     m_view.clear();
     m_pending.clear();
-    m_pendingOf.clear();
     m_txStart = TxStart();
     m_buf.clear();
     m_state = Inactive;
@@ -447,9 +445,9 @@ void TableCache::post()
     const int p = m_editPhys;
     noteChange(p);
     if (m_state == Insert)
-        addPending(p, Inserted, {});
-    else if (!m_pendingOf.contains(p))
-        addPending(p, Modified, m_store.row(p));
+        m_pending.inserted(p);
+    else if (!m_pending.contains(p))
+        m_pending.modified(p, m_store.row(p));
     m_store.setRow(p, m_buf);
     m_state = Browse;
     m_modified = false;
@@ -500,18 +498,7 @@ void TableCache::remove()
         throw DbError(QStringLiteral("Não há registro para excluir."), m_table);
     const int p = phys(m_cur);
     noteChange(p);
-    const auto it = m_pendingOf.constFind(p);
-    if (it != m_pendingOf.constEnd() && m_pending[size_t(it.value())].kind == Inserted) {
-        // Never reached the server: forget it.
-        m_pending.erase(m_pending.begin() + it.value());
-        m_pendingOf.clear();
-        for (size_t i = 0; i < m_pending.size(); ++i)
-            m_pendingOf.insert(m_pending[i].row, int(i));
-    } else if (it != m_pendingOf.constEnd()) {
-        m_pending[size_t(it.value())].kind = Deleted;
-    } else {
-        addPending(p, Deleted, m_store.row(p));
-    }
+    m_pending.deleted(p, m_store.row(p));
     m_store.setDeleted(p, true);
     removeFromView(m_cur);
 }
@@ -555,12 +542,6 @@ void TableCache::updateRecord()
                      m_updaters.end());
 }
 
-void TableCache::addPending(int physRow, Change kind, std::vector<QVariant> old)
-{
-    m_pendingOf.insert(physRow, int(m_pending.size()));
-    m_pending.push_back(Pending{physRow, kind, std::move(old)});
-}
-
 int TableCache::nextCode(const QString &codeField)
 {
     open();
@@ -593,8 +574,7 @@ bool TableCache::isCodeChosen() const
     if (m_state == Insert)
         return true;
     // A new row whose save failed, being edited again before it reached the server.
-    const auto it = m_pendingOf.constFind(m_editPhys);
-    return it != m_pendingOf.constEnd() && m_pending[size_t(*it)].kind == Inserted;
+    return m_pending.isInserted(m_editPhys);
 }
 
 int TableCache::insertWithServerCode(const QString &sql, const QString &codeField)

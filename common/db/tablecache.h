@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/cachecolumns.h"
+#include "db/cachepending.h"
 #include "db/schema.h"
 
 #include <QDate>
@@ -164,7 +165,7 @@ public:
     bool isCodeChosen() const;
 
     // --- write-back ---------------------------------------------------------------------
-    int pendingCount() const { return int(m_pending.size()); }
+    int pendingCount() const { return m_pending.size(); }
     /// Sends every pending change to the server in one transaction, or in the Transaction
     /// open on the connection, where they are committed with the rest of its work. A refused
     /// change rolls the whole transaction back, leaves every change pending and throws DbError
@@ -204,13 +205,6 @@ signals:
 private:
     friend struct detail::CacheAccess;
     friend class Transaction;
-    enum Change : quint8 { Inserted, Modified, Deleted };
-    struct Pending
-    {
-        int row;
-        Change kind;
-        std::vector<QVariant> old;
-    };
     int phys(int row) const { return m_view[size_t(row)]; }
     QVariant stored(int physRow, int field) const;
     QVariant lookupFor(int field, const QVariant &key) const;
@@ -219,12 +213,11 @@ private:
     void moveTo(int row);
     void requireOpen() const;
     void requireEditing() const;
-    void addPending(int physRow, Change kind, std::vector<QVariant> old);
     void removeFromView(int row);
-    QString describe(const Pending &p) const;
+    QString describe(const cache::PendingChange &p) const;
     /// The error of a change the server refused: the reason for the user, the change and the
     /// server's words in the details.
-    DbError refused(const Pending &p, const DbError &reason) const;
+    DbError refused(const cache::PendingChange &p, const DbError &reason) const;
     /// Runs the pending changes in the open transaction.
     void sendPending();
     /// Whether the new row physRow may take another code: the cache chose its code, and no
@@ -260,15 +253,14 @@ private:
     int m_editPhys = -1;
     bool m_modified = false;
 
-    std::vector<Pending> m_pending;
-    QHash<int, int> m_pendingOf; ///< physical row -> index into m_pending
+    cache::PendingChanges m_pending;
     /// New rows whose code insertWithNextCode or insertWithServerCode chose, not typed over.
     QSet<int> m_chosenCodes;
     /// What the cache held when the open transaction first touched it.
     struct TxStart
     {
         bool active = false;
-        std::vector<Pending> pending;
+        std::vector<cache::PendingChange> pending;
         size_t rows = 0;
         std::vector<std::pair<int, std::vector<QVariant>>> images; ///< rows changed inside
         std::vector<int> shownBefore; ///< of those, the rows not deleted before
