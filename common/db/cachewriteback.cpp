@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace lx {
 
@@ -74,7 +75,7 @@ void TableCache::sendPending()
     const QString deleteSql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, whereSql);
 
     noteChange();
-    Transaction::State *tx = Transaction::stateOf(*m_conn);
+    Transaction *tx = Transaction::current(*m_conn);
     std::vector<std::pair<int, int>> reassigned; ///< (taken code, code stored)
     {
         QSqlQuery ins(db), upd(db), del(db);
@@ -84,7 +85,7 @@ void TableCache::sendPending()
             upd.finish();
             del.finish();
             // Statements before this one ran: the whole transaction must not commit.
-            tx->failed = true;
+            tx->markFailed();
             throw error;
         };
         auto prepare = [&](QSqlQuery &q, bool &ready, const QString &sql) {
@@ -189,51 +190,52 @@ void TableCache::reassignCode(int physRow, int code)
 
 void TableCache::noteChange(int physRow)
 {
-    Transaction::State *tx = Transaction::stateOf(*m_conn);
+    Transaction *tx = Transaction::current(*m_conn);
     if (!tx)
         return;
-    if (!m_txStart.active) {
-        m_txStart.active = true;
-        m_txStart.pending = m_pending.list();
-        m_txStart.rows = size_t(m_store.rowCount());
-        tx->touched.emplace_back(this);
+    if (!m_snapshot.isTaken()) {
+        m_snapshot.take(m_pending, m_store);
+        join(tx);
     }
-    if (physRow < 0 || size_t(physRow) >= m_txStart.rows)
-        return;
-    for (const auto &image : m_txStart.images)
-        if (image.first == physRow)
-            return;
-    m_txStart.images.emplace_back(physRow, m_store.row(physRow));
-    if (!m_store.isDeleted(physRow))
-        m_txStart.shownBefore.push_back(physRow);
+    m_snapshot.keepRow(m_store, physRow);
 }
 
-void TableCache::transactionEnded(bool committed)
+void TableCache::join(Transaction *tx)
 {
-    TxStart start = std::move(m_txStart);
-    m_txStart = TxStart();
-    if (committed || !start.active || !isOpen())
-        return;
-    // Undone on the server: the cache goes back to what it held before the transaction.
-    const int keep = m_cur >= 0 && !isEditing() ? phys(m_cur) : -1;
-    emit aboutToReset();
-    m_state = Browse;
-    m_modified = false;
-    m_editPhys = -1;
-    for (int p = int(start.rows); p < m_store.rowCount(); ++p)
-        m_store.setDeleted(p, true); // made inside: never on the server
-    for (const auto &[p, values] : start.images)
-        m_store.setRow(p, values);
-    for (int p : start.shownBefore)
-        m_store.setDeleted(p, false);
-    m_pending.assign(std::move(start.pending));
-    rebuildView();
-    const auto it = std::find(m_view.begin(), m_view.end(), keep);
-    m_cur = it != m_view.end() ? int(it - m_view.begin()) : (m_view.empty() ? -1 : 0);
-    m_bof = m_eof = m_view.empty();
-    emit reset();
-    emit stateChanged(m_state);
-    emit currentRowChanged(m_cur);
+    tx->enlist(this);
+    m_transaction = tx;
+}
+
+void TableCache::transactionCommitted()
+{
+    m_transaction = nullptr;
+    m_readInside = false;
+    m_snapshot.clear();
+}
+
+void TableCache::transactionRolledBack()
+{
+    m_transaction = nullptr;
+    const bool readInside = std::exchange(m_readInside, false);
+    if (m_snapshot.isTaken() && isOpen()) {
+        // Undone on the server: the cache goes back to what it held before the transaction.
+        const int keep = m_cur >= 0 && !isEditing() ? phys(m_cur) : -1;
+        emit aboutToReset();
+        m_state = Browse;
+        m_modified = false;
+        m_editPhys = -1;
+        m_snapshot.restore(m_store, m_pending);
+        rebuildView();
+        const auto it = std::find(m_view.begin(), m_view.end(), keep);
+        m_cur = it != m_view.end() ? int(it - m_view.begin()) : (m_view.empty() ? -1 : 0);
+        m_bof = m_eof = m_view.empty();
+        emit reset();
+        emit stateChanged(m_state);
+        emit currentRowChanged(m_cur);
+    }
+    m_snapshot.clear();
+    if (readInside)
+        close();
 }
 
 } // namespace lx

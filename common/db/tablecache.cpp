@@ -41,7 +41,11 @@ TableCache::TableCache(Connection *connection, const QString &table, QObject *pa
         m_fields.push_back(FieldDef::fromColumn(c));
 }
 
-TableCache::~TableCache() = default;
+TableCache::~TableCache()
+{
+    if (m_transaction)
+        m_transaction->withdraw(this);
+}
 
 int TableCache::fieldIndex(const QString &name) const
 {
@@ -158,8 +162,10 @@ void TableCache::open()
     m_bof = true;
     m_eof = m_view.empty();
     // Rows read inside a transaction may hold its changes: they go if it rolls back.
-    if (Transaction::State *tx = Transaction::stateOf(*m_conn))
-        tx->readInside.emplace_back(this);
+    if (Transaction *tx = Transaction::current(*m_conn)) {
+        join(tx);
+        m_readInside = true;
+    }
     emit reset();
     emit stateChanged(m_state);
     emit currentRowChanged(m_cur);
@@ -174,7 +180,7 @@ void TableCache::close()
     m_chosenCodes.clear();
     m_view.clear();
     m_pending.clear();
-    m_txStart = TxStart();
+    m_snapshot.clear();
     m_buf.clear();
     m_state = Inactive;
     m_cur = -1;

@@ -2,7 +2,9 @@
 
 #include "db/cachecolumns.h"
 #include "db/cachepending.h"
+#include "db/cachesnapshot.h"
 #include "db/schema.h"
+#include "db/transactionparticipant.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,6 +24,7 @@ class Connection;
 class DbError;
 class FilterExpr;
 class TableCache;
+class Transaction;
 namespace detail {
 struct CacheAccess;
 }
@@ -56,7 +59,7 @@ struct FieldDef
 /// Rows are kept column by column in typed vectors. "Row" in the public interface means a
 /// row the cache shows (after its filter), counted from 0; the current row is one of them.
 /// Operations that fail throw DbError.
-class TableCache : public QObject
+class TableCache : public QObject, private TransactionParticipant
 {
     Q_OBJECT
 public:
@@ -204,7 +207,6 @@ signals:
 
 private:
     friend struct detail::CacheAccess;
-    friend class Transaction;
     int phys(int row) const { return m_view[size_t(row)]; }
     QVariant stored(int physRow, int field) const;
     QVariant lookupFor(int field, const QVariant &key) const;
@@ -230,8 +232,11 @@ private:
     /// Remembers, at the first change or apply inside an open transaction, the pending
     /// changes and rows as they were, and the row physRow (>= 0) before it changes.
     void noteChange(int physRow = -1);
-    /// Forgets what noteChange() kept (committed), or puts it back (rolled back).
-    void transactionEnded(bool committed);
+    /// Takes part in tx, the transaction open on the connection.
+    void join(Transaction *tx);
+    void transactionCommitted() override;
+    /// Back to what the snapshot kept; closed when read inside (it may show undone changes).
+    void transactionRolledBack() override;
     /// The stored column of field, -1 for a lookup field (they follow the stored ones).
     int columnOf(int field) const { return field < m_store.columnCount() ? field : -1; }
 
@@ -257,15 +262,9 @@ private:
     /// New rows whose code insertWithNextCode or insertWithServerCode chose, not typed over.
     QSet<int> m_chosenCodes;
     /// What the cache held when the open transaction first touched it.
-    struct TxStart
-    {
-        bool active = false;
-        std::vector<cache::PendingChange> pending;
-        size_t rows = 0;
-        std::vector<std::pair<int, std::vector<QVariant>>> images; ///< rows changed inside
-        std::vector<int> shownBefore; ///< of those, the rows not deleted before
-    };
-    TxStart m_txStart;
+    cache::RollbackSnapshot m_snapshot;
+    Transaction *m_transaction = nullptr; ///< the one it takes part in
+    bool m_readInside = false;            ///< read while m_transaction was open
 
     QString m_filterText;
     bool m_filtered = false;
