@@ -29,9 +29,10 @@ QString TableCache::describe(const cache::PendingChange &p) const
 {
     static const char *const kinds[] = {"inclusão", "alteração", "exclusão"};
     const bool inserted = p.kind == cache::ChangeKind::Inserted;
-    const QVariant key = inserted ? m_store.value(p.row, 0) : p.old[0];
+    const QVariant key = inserted ? m_store.value(p.row, m_key) : p.old[size_t(m_key)];
     return QStringLiteral("%1 do registro %2 = %3 em %4")
-        .arg(QString::fromUtf8(kinds[int(p.kind)]), m_fields[0].name, key.toString(), m_table);
+        .arg(QString::fromUtf8(kinds[int(p.kind)]), m_fields[size_t(m_key)].name, key.toString(),
+             m_table);
 }
 
 DbError TableCache::refused(const cache::PendingChange &p, const DbError &reason) const
@@ -62,9 +63,10 @@ void TableCache::sendPending()
         cols << n;
         marks << QStringLiteral("?");
         sets << n + QStringLiteral(" = ?");
-        // The code is required, so never null: plain equality lets the key's index find the
-        // row; the other columns may be null on either side.
-        where << n + (f == 0 ? QStringLiteral(" = ?") : QStringLiteral(" IS NOT DISTINCT FROM ?"));
+        // The key is required, so never null: plain equality lets its index find the row; the
+        // other columns may be null on either side.
+        where << n +
+                     (f == m_key ? QStringLiteral(" = ?") : QStringLiteral(" IS NOT DISTINCT FROM ?"));
     }
     const QString whereSql = where.join(QStringLiteral(" AND "));
     const QString insertSql =
@@ -93,7 +95,7 @@ void TableCache::sendPending()
                 fail(sqlError(q.lastError(), m_conn->databasePath()));
             ready = true;
         };
-        const bool integerCode = m_fields[0].type == FieldType::Integer;
+        const bool integerCode = m_fields[size_t(m_key)].type == FieldType::Integer;
         for (const cache::PendingChange &p : m_pending) {
             for (int attempt = 1;; ++attempt) {
                 QSqlQuery *q = nullptr;
@@ -117,7 +119,7 @@ void TableCache::sendPending()
                 }
                 if (!q->exec()) {
                     const QSqlError error = q->lastError();
-                    if (p.kind == cache::ChangeKind::Inserted && integerCode && codeTaken(error, m_fields[0].name) &&
+                    if (p.kind == cache::ChangeKind::Inserted && integerCode && codeTaken(error, m_fields[size_t(m_key)].name) &&
                         mayMoveCode(p.row)) {
                         // Another program saved a row under this code since the cache was
                         // read: the failed statement changed nothing, so the row takes a free
@@ -128,7 +130,7 @@ void TableCache::sendPending()
                                 "não foi possível obter um código livre para o novo registro. "
                                 "Nada foi gravado; o que foi digitado foi mantido. Tente "
                                 "salvar novamente."), describe(p), DbError::DuplicateKey));
-                        const int taken = m_store.value(p.row, 0).toInt();
+                        const int taken = m_store.value(p.row, m_key).toInt();
                         int fresh = 0;
                         try {
                             fresh = codeAbove(taken);
@@ -159,15 +161,15 @@ void TableCache::sendPending()
 
 bool TableCache::mayMoveCode(int physRow) const
 {
-    return m_chosenCodes.contains(physRow) && !m_store.anotherRowHolds(0, physRow);
+    return m_chosenCodes.contains(physRow) && !m_store.anotherRowHolds(m_key, physRow);
 }
 
 int TableCache::codeAbove(int taken)
 {
     const QVariant latest = readLatestInteger(
-        *m_conn, QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_fields[0].name, m_table));
+        *m_conn, QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_fields[size_t(m_key)].name, m_table));
     qint64 highest = std::max<qint64>(taken, latest.isNull() ? 0 : latest.toLongLong());
-    if (const std::optional<qint32> held = m_store.highest(0, true))
+    if (const std::optional<qint32> held = m_store.highest(m_key, true))
         highest = std::max<qint64>(highest, *held);
     if (highest >= std::numeric_limits<qint32>::max())
         throw DbError(QStringLiteral("Não há mais códigos livres para novos registros."));
@@ -178,13 +180,13 @@ void TableCache::reassignCode(int physRow, int code)
 {
     // Kept first, so that a rollback gives the row its old code back.
     noteChange(physRow);
-    m_store.setValue(physRow, 0, code);
+    m_store.setValue(physRow, m_key, code);
     const auto it = std::find(m_view.begin(), m_view.end(), physRow);
     if (it != m_view.end()) {
         const int row = int(it - m_view.begin());
         emit rowChanged(row);
         if (row == m_cur)
-            emit fieldChanged(0);
+            emit fieldChanged(m_key);
     }
 }
 

@@ -16,6 +16,7 @@ struct ColumnDef
     int size = 0; ///< characters, text only
     bool required = false;
     QString label; ///< what the windows call it ("Valor", "Descrição")
+    bool key = false; ///< the table's key (its primary key): the code that names one row
 };
 
 /// One table of the shared database, with its columns in declaration order.
@@ -23,6 +24,9 @@ struct TableDef
 {
     QString name;
     QList<ColumnDef> columns;
+
+    /// The column declared the key; -1 when none is.
+    int keyColumn() const;
 };
 
 namespace schema {

@@ -35,8 +35,11 @@ FieldDef FieldDef::fromColumn(const ColumnDef &c)
 }
 
 TableCache::TableCache(Connection *connection, const QString &table, QObject *parent)
-    : QObject(parent), m_conn(connection), m_table(table), m_store(schema::table(table).columns)
+    : QObject(parent), m_conn(connection), m_table(table),
+      m_key(schema::table(table).keyColumn()), m_store(schema::table(table).columns)
 {
+    if (m_key < 0)
+        throw DbError(QStringLiteral("%1: a tabela não declara sua chave.").arg(table));
     for (const ColumnDef &c : schema::table(table).columns)
         m_fields.push_back(FieldDef::fromColumn(c));
 }
@@ -390,7 +393,7 @@ void TableCache::setValue(int field, const QVariant &v)
                       m_table + QLatin1Char('.') + m_fields[size_t(field)].name);
     const QVariant converted = convert(field, v);
     // A code typed over the one the cache chose is the user's: it is never replaced.
-    if (field == 0 && converted != m_buf[size_t(c)])
+    if (field == m_key && converted != m_buf[size_t(c)])
         m_chosenCodes.remove(m_editPhys);
     m_buf[size_t(c)] = converted;
     m_modified = true;
@@ -568,7 +571,7 @@ int TableCache::insertWithChosenCode(const QString &codeField, int code)
 {
     insert();
     setValue(codeField, code);
-    if (requireField(codeField) == 0)
+    if (requireField(codeField) == m_key)
         m_chosenCodes.insert(m_editPhys);
     return code;
 }

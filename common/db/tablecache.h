@@ -238,11 +238,13 @@ private:
     /// Back to what the snapshot kept; closed when read inside (it may show undone changes).
     void transactionRolledBack() override;
     /// The stored column of field, -1 for a lookup field (they follow the stored ones).
+    /// Stored fields are the table's columns in the schema's order.
     int columnOf(int field) const { return field < m_store.columnCount() ? field : -1; }
 
     Connection *m_conn;
     QString m_table;
     std::vector<FieldDef> m_fields;
+    int m_key; ///< the field of the table's key, as the schema declares it
     cache::ColumnStore m_store;
     std::vector<int> m_view;
     QString m_condition;
