@@ -36,7 +36,8 @@ FieldDef FieldDef::fromColumn(const ColumnDef &c)
 
 TableCache::TableCache(Connection *connection, const QString &table, QObject *parent)
     : QObject(parent), m_conn(connection), m_table(table),
-      m_key(schema::table(table).keyColumn()), m_store(schema::table(table).columns)
+      m_key(schema::table(table).keyColumn()), m_store(schema::table(table).columns),
+      m_writeBack(schema::table(table))
 {
     if (m_key < 0)
         throw DbError(QStringLiteral("%1: a tabela não declara sua chave.").arg(table));

@@ -3,6 +3,7 @@
 #include "db/cachecolumns.h"
 #include "db/cachepending.h"
 #include "db/cachesnapshot.h"
+#include "db/cachewriteback.h"
 #include "db/schema.h"
 #include "db/transactionparticipant.h"
 
@@ -216,15 +217,14 @@ private:
     void requireOpen() const;
     void requireEditing() const;
     void removeFromView(int row);
-    QString describe(const cache::PendingChange &p) const;
-    /// The error of a change the server refused: the reason for the user, the change and the
-    /// server's words in the details.
-    DbError refused(const cache::PendingChange &p, const DbError &reason) const;
     /// Runs the pending changes in the open transaction.
     void sendPending();
-    /// Whether the new row physRow may take another code: the cache chose its code, and no
-    /// other row of the cache has it (then it was taken since the table was read).
-    bool mayMoveCode(int physRow) const;
+    /// Whether the server refused p, a new row, because another program took its code since
+    /// the table was read: the cache chose the code, and no other row of the cache has it.
+    bool codeTakenMeanwhile(const cache::PendingChange &p, const QSqlError &error) const;
+    /// Sends p again under free codes, up to kCodeAttempts in all, noting each move.
+    void sendUnderFreeCode(cache::WriteBack::Sender &sender, const cache::PendingChange &p,
+                           std::vector<std::pair<int, int>> *moves);
     /// A code above every code the server has committed, the cache holds and taken.
     int codeAbove(int taken);
     /// Gives the inserted row physRow a new code.
@@ -246,6 +246,7 @@ private:
     std::vector<FieldDef> m_fields;
     int m_key; ///< the field of the table's key, as the schema declares it
     cache::ColumnStore m_store;
+    cache::WriteBack m_writeBack;
     std::vector<int> m_view;
     QString m_condition;
     QVariantList m_conditionValues;
