@@ -29,12 +29,10 @@ QVariant TableCache::convert(int field, const QVariant &v) const
     bool ok = true;
     switch (f.type) {
     case FieldType::Text: {
-        QString s = v.toString();
+        const QString s = v.toString();
         if (s.isEmpty())
             return nullOf(f.type);
-        if (f.size > 0 && s.size() > f.size)
-            s.truncate(f.size);
-        return s;
+        return cache::cutToSize(s, f.size);
     }
     case FieldType::Integer: {
         const int i = isText ? text.trimmed().toInt(&ok) : v.toInt(&ok);

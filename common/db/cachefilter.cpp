@@ -18,9 +18,9 @@ bool TableCache::rowMatches(int physRow) const
 void TableCache::rebuildView()
 {
     m_view.clear();
-    m_view.reserve(m_deleted.size());
-    for (int p = 0; p < int(m_deleted.size()); ++p)
-        if (!m_deleted[size_t(p)] && rowMatches(p))
+    m_view.reserve(size_t(m_store.rowCount()));
+    for (int p = 0; p < m_store.rowCount(); ++p)
+        if (!m_store.isDeleted(p) && rowMatches(p))
             m_view.push_back(p);
 }
 
@@ -64,7 +64,7 @@ QVariant detail::CacheAccess::stored(const TableCache &c, int physRow, int field
 
 const std::vector<QString> *detail::CacheAccess::texts(const TableCache &c, int field)
 {
-    return &c.m_cols[size_t(c.m_colOf[size_t(field)])].texts;
+    return &c.m_store.column(c.columnOf(field)).texts;
 }
 
 } // namespace lx

@@ -77,8 +77,11 @@ public:
     /// The parameter list both programs carry before the set-up replaces it.
     static Params designTimeParams();
 
+    /// The outer transaction open on this connection, null when none is (Transaction keeps it).
+    Transaction *openTransaction() const { return m_transaction; }
+    void setOpenTransaction(Transaction *transaction) { m_transaction = transaction; }
+
 private:
-    friend class Transaction;
     void applyParams();
 
     QString m_name;

@@ -21,7 +21,9 @@ ColumnDef col(const char *name, FieldType type, int size = 0, bool required = fa
 }
 ColumnDef key(const char *name)
 {
-    return col(name, FieldType::Integer, 0, true);
+    ColumnDef c = col(name, FieldType::Integer, 0, true);
+    c.key = true;
+    return c;
 }
 ColumnDef text(const char *name, int size)
 {
@@ -307,7 +309,8 @@ QStringList tableDdl(const QString &name)
         cols << QStringLiteral("%1 %2%3").arg(c.name,
                                               c.collation.isEmpty() ? sqlType(c) : domainName(t, c),
                                               c.required ? QStringLiteral(" NOT NULL") : "");
-    cols << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(t.name, t.columns[0].name);
+    cols << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)")
+                .arg(t.name, t.columns[t.keyColumn()].name);
     QStringList out{
         QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")))};
     for (const auto &ix : kIndexes)
@@ -499,3 +502,15 @@ void createDatabase(const QString &path, const QString &user, const QString &pas
 }
 
 } // namespace lx::schema
+
+namespace lx {
+
+int TableDef::keyColumn() const
+{
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].key)
+            return c;
+    return -1;
+}
+
+} // namespace lx

@@ -24,6 +24,7 @@ struct ColumnDef
     /// Text only: the order its values compare and sort in, through a domain of the column's
     /// own (D<table>_<column>); empty for the character set's byte order.
     QString collation;
+    bool key = false; ///< the table's key (its primary key): the code that names one row
 };
 
 /// One table of the shared database, with its columns in declaration order.
@@ -31,6 +32,9 @@ struct TableDef
 {
     QString name;
     QList<ColumnDef> columns;
+
+    /// The column declared the key; -1 when none is.
+    int keyColumn() const;
 };
 
 namespace schema {

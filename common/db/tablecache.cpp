@@ -34,110 +34,22 @@ FieldDef FieldDef::fromColumn(const ColumnDef &c)
     return f;
 }
 
-QVariant TableCache::Column::get(size_t r) const
-{
-    switch (type) {
-    case FieldType::Text: {
-        const QString &s = texts[r];
-        return s.isNull() ? nullOf(type) : QVariant(s);
-    }
-    case FieldType::Money:
-    case FieldType::Float:
-        return nulls[r] ? nullOf(type) : QVariant(reals[r]);
-    case FieldType::Integer:
-        return nulls[r] ? nullOf(type) : QVariant(ints[r]);
-    case FieldType::Date:
-        return nulls[r] ? nullOf(type) : QVariant(QDate::fromJulianDay(ints[r]));
-    case FieldType::Time:
-        return nulls[r] ? nullOf(type) : QVariant(QTime::fromMSecsSinceStartOfDay(ints[r]));
-    }
-    return {};
-}
-
-void TableCache::Column::set(size_t r, const QVariant &v)
-{
-    // v is already of the column's type (see convert()).
-    switch (type) {
-    case FieldType::Text:
-        texts[r] = v.isNull() ? QString() : v.toString();
-        return;
-    case FieldType::Money:
-    case FieldType::Float:
-        nulls[r] = v.isNull();
-        reals[r] = v.isNull() ? 0.0 : v.toDouble();
-        return;
-    case FieldType::Integer:
-        nulls[r] = v.isNull();
-        ints[r] = v.isNull() ? 0 : v.toInt();
-        return;
-    case FieldType::Date:
-        nulls[r] = v.isNull();
-        ints[r] = v.isNull() ? 0 : qint32(v.toDate().toJulianDay());
-        return;
-    case FieldType::Time:
-        nulls[r] = v.isNull();
-        ints[r] = v.isNull() ? 0 : v.toTime().msecsSinceStartOfDay();
-        return;
-    }
-}
-
-void TableCache::Column::push(const QVariant &v)
-{
-    switch (type) {
-    case FieldType::Text:
-        texts.emplace_back();
-        break;
-    case FieldType::Money:
-    case FieldType::Float:
-        reals.push_back(0.0);
-        nulls.push_back(true);
-        break;
-    default:
-        ints.push_back(0);
-        nulls.push_back(true);
-        break;
-    }
-    const size_t r = type == FieldType::Text                                  ? texts.size() - 1
-                     : (type == FieldType::Money || type == FieldType::Float) ? reals.size() - 1
-                                                                              : ints.size() - 1;
-    if (!v.isNull())
-        set(r, v);
-}
-
-void TableCache::Column::pop()
-{
-    if (type == FieldType::Text) {
-        texts.pop_back();
-        return;
-    }
-    if (type == FieldType::Money || type == FieldType::Float)
-        reals.pop_back();
-    else
-        ints.pop_back();
-    nulls.pop_back();
-}
-
-void TableCache::Column::clear()
-{
-    std::vector<qint32>().swap(ints);
-    std::vector<double>().swap(reals);
-    std::vector<QString>().swap(texts);
-    std::vector<bool>().swap(nulls);
-}
-
 TableCache::TableCache(Connection *connection, const QString &table, QObject *parent)
-    : QObject(parent), m_conn(connection), m_table(table)
+    : QObject(parent), m_conn(connection), m_table(table),
+      m_key(schema::table(table).keyColumn()), m_store(schema::table(table).columns),
+      m_writeBack(schema::table(table))
 {
-    for (const ColumnDef &c : schema::table(table).columns) {
-        m_colOf.push_back(int(m_cols.size()));
+    if (m_key < 0)
+        throw DbError(QStringLiteral("%1: a tabela não declara sua chave.").arg(table));
+    for (const ColumnDef &c : schema::table(table).columns)
         m_fields.push_back(FieldDef::fromColumn(c));
-        Column col;
-        col.type = c.type;
-        m_cols.push_back(std::move(col));
-    }
 }
 
-TableCache::~TableCache() = default;
+TableCache::~TableCache()
+{
+    if (m_transaction)
+        m_transaction->withdraw(this);
+}
 
 int TableCache::fieldIndex(const QString &name) const
 {
@@ -182,7 +94,6 @@ void TableCache::addLookup(const QString &name, const QString &keyField, TableCa
     f.lookupKeyField = lookupKeyField;
     f.lookupResultField = lookupResultField;
     m_fields.push_back(f);
-    m_colOf.push_back(-1);
     // Views repaint the lookup column when the other cache changes.
     connect(lookupCache, &TableCache::reset, this, [this] {
         if (!m_view.empty())
@@ -208,9 +119,8 @@ void TableCache::open()
     m_conn->ensureOpen();
 
     QStringList names;
-    for (size_t f = 0; f < m_fields.size(); ++f)
-        if (m_colOf[f] >= 0)
-            names << m_fields[f].name;
+    for (int c = 0; c < m_store.columnCount(); ++c)
+        names << m_fields[size_t(c)].name;
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), m_table);
     if (!m_condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_condition;
@@ -231,49 +141,42 @@ void TableCache::open()
         throw sqlError(q.lastError());
 
     emit aboutToReset();
-    for (Column &c : m_cols)
-        c.clear();
-    const int ncols = int(m_cols.size());
+    m_store.clear();
+    const int ncols = m_store.columnCount();
     while (q.next()) {
         for (int c = 0; c < ncols; ++c) {
-            Column &col = m_cols[size_t(c)];
+            const FieldType type = m_store.column(c).type;
             const QVariant v = q.value(c);
             // The driver hands back the declared types; convert only what differs.
-            if (v.isNull() || v.metaType() == metaTypeOf(col.type) || col.type == FieldType::Text)
-                col.push(v);
+            if (v.isNull() || v.metaType() == metaTypeOf(type) || type == FieldType::Text)
+                m_store.push(c, v);
             else
-                col.push(convert(int(c), v));
+                m_store.push(c, convert(c, v));
         }
     }
     const bool failed = q.lastError().isValid();
     const QSqlError err = q.lastError();
     q.finish();
     if (failed) {
-        for (Column &c : m_cols)
-            c.clear();
+        m_store.clear();
         emit reset();
         throw sqlError(err);
     }
-    const size_t n = m_cols.empty()                      ? 0
-                     : m_cols[0].type == FieldType::Text ? m_cols[0].texts.size()
-                     : (m_cols[0].type == FieldType::Money || m_cols[0].type == FieldType::Float)
-                         ? m_cols[0].reals.size()
-                         : m_cols[0].ints.size();
-    m_deleted.assign(n, false);
+    m_store.rowsRead();
     m_chosenCodes.clear();
     m_pending.clear();
-    m_pendingOf.clear();
     m_state = Browse;
     m_modified = false;
     m_editPhys = -1;
-    bump();
     rebuildView();
     m_cur = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
     // Rows read inside a transaction may hold its changes: they go if it rolls back.
-    if (Transaction::State *tx = Transaction::stateOf(*m_conn))
-        tx->readInside.emplace_back(this);
+    if (Transaction *tx = Transaction::current(*m_conn)) {
+        join(tx);
+        m_readInside = true;
+    }
     emit reset();
     emit stateChanged(m_state);
     emit currentRowChanged(m_cur);
@@ -284,21 +187,17 @@ void TableCache::close()
     if (!isOpen())
         return;
     emit aboutToReset();
-    for (Column &c : m_cols)
-        c.clear();
-    m_deleted.clear();
+    m_store.clear();
     m_chosenCodes.clear();
     m_view.clear();
     m_pending.clear();
-    m_pendingOf.clear();
-    m_txStart = TxStart();
+    m_snapshot.clear();
     m_buf.clear();
     m_state = Inactive;
     m_cur = -1;
     m_eof = m_bof = true;
     m_modified = false;
     m_editPhys = -1;
-    bump();
     emit reset();
     emit stateChanged(m_state);
     emit currentRowChanged(m_cur);
@@ -395,7 +294,7 @@ bool TableCache::locate(const QString &fields, const QVariantList &values)
     std::vector<int> fs;
     std::vector<QVariant> vs;
     // Integer, date and time columns compare as the stored integers, without variants.
-    std::vector<std::pair<const Column *, qint32>> ints;
+    std::vector<std::pair<const cache::Column *, qint32>> ints;
     for (int i = 0; i < names.size(); ++i) {
         const int f = requireField(names[i].trimmed());
         QVariant v;
@@ -404,13 +303,10 @@ bool TableCache::locate(const QString &fields, const QVariantList &values)
         } catch (const DbError &) {
             return false; // a value that cannot be of the field's type matches no row
         }
-        const int c = m_colOf[size_t(f)];
-        const FieldType t = m_fields[size_t(f)].type;
-        if (c >= 0 && !v.isNull() &&
-            (t == FieldType::Integer || t == FieldType::Date || t == FieldType::Time)) {
-            Column probe{t, {}, {}, {}, {}};
-            probe.push(v);
-            ints.emplace_back(&m_cols[size_t(c)], probe.ints[0]);
+        const int c = columnOf(f);
+        if (c >= 0 && !v.isNull() && m_store.column(c).isIntegral()) {
+            const cache::Column &col = m_store.column(c);
+            ints.emplace_back(&col, cache::Column::encode(col.type, v));
             continue;
         }
         fs.push_back(f);
@@ -435,9 +331,9 @@ bool TableCache::locate(const QString &fields, const QVariantList &values)
 
 QVariant TableCache::stored(int physRow, int field) const
 {
-    const int c = m_colOf[size_t(field)];
+    const int c = columnOf(field);
     if (c >= 0)
-        return m_cols[size_t(c)].get(size_t(physRow));
+        return m_store.value(physRow, c);
     const FieldDef &f = m_fields[size_t(field)];
     return lookupFor(field, stored(physRow, fieldIndex(f.keyField)));
 }
@@ -448,10 +344,7 @@ QVariant TableCache::lookupFor(int field, const QVariant &key) const
     QVariant v = f.lookupCache->lookup(f.lookupKeyField, key, f.lookupResultField);
     if (v.isNull())
         return nullOf(FieldType::Text);
-    QString s = v.toString();
-    if (f.size > 0 && s.size() > f.size)
-        s.truncate(f.size);
-    return s;
+    return cache::cutToSize(v.toString(), f.size);
 }
 
 QVariant TableCache::lookup(const QString &keyField, const QVariant &key,
@@ -461,27 +354,18 @@ QVariant TableCache::lookup(const QString &keyField, const QVariant &key,
         return {};
     const int kf = requireField(keyField);
     const int rf = requireField(resultField);
-    const int kc = m_colOf[size_t(kf)];
-    if (kc >= 0 && m_cols[size_t(kc)].type == FieldType::Integer) {
-        // Integer keys (every code) go through an index rebuilt after each change.
-        if (m_keyIndexRevision != m_revision || m_keyIndexColumn != kc) {
-            m_keyIndex.clear();
-            const Column &col = m_cols[size_t(kc)];
-            for (int p = int(col.ints.size()) - 1; p >= 0; --p)
-                if (!m_deleted[size_t(p)] && !col.nulls[size_t(p)])
-                    m_keyIndex.insert(col.ints[size_t(p)], p);
-            m_keyIndexRevision = m_revision;
-            m_keyIndexColumn = kc;
-        }
+    const int kc = columnOf(kf);
+    if (kc >= 0 && m_store.column(kc).type == FieldType::Integer) {
+        // Integer keys (every code) go through the store's index.
         bool ok = false;
         const int k = key.toInt(&ok);
         if (!ok)
             return {};
-        const auto it = m_keyIndex.constFind(k);
-        return it == m_keyIndex.constEnd() ? QVariant() : stored(it.value(), rf);
+        const int p = m_store.find(kc, k);
+        return p < 0 ? QVariant() : stored(p, rf);
     }
-    for (int p = 0; p < int(m_deleted.size()); ++p)
-        if (!m_deleted[size_t(p)] && sameValue(stored(p, kf), key))
+    for (int p = 0; p < m_store.rowCount(); ++p)
+        if (!m_store.isDeleted(p) && sameValue(stored(p, kf), key))
             return stored(p, rf);
     return {};
 }
@@ -498,11 +382,11 @@ QVariant TableCache::value(int row, int field) const
     if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= fieldCount())
         return {};
     if (isEditing() && row == m_cur) {
-        const int c = m_colOf[size_t(field)];
+        const int c = columnOf(field);
         if (c >= 0)
             return m_buf[size_t(c)];
-        return lookupFor(
-            field, m_buf[size_t(m_colOf[size_t(fieldIndex(m_fields[size_t(field)].keyField))])]);
+        return lookupFor(field,
+                         m_buf[size_t(columnOf(fieldIndex(m_fields[size_t(field)].keyField)))]);
     }
     return stored(phys(row), field);
 }
@@ -510,28 +394,19 @@ QVariant TableCache::value(int row, int field) const
 void TableCache::setValue(int field, const QVariant &v)
 {
     requireEditing();
-    const int c = m_colOf[size_t(field)];
+    const int c = columnOf(field);
     if (c < 0)
         throw DbError(QStringLiteral("O campo '%1' é somente leitura.")
                           .arg(m_fields[size_t(field)].displayName()),
                       m_table + QLatin1Char('.') + m_fields[size_t(field)].name);
     const QVariant converted = convert(field, v);
     // A code typed over the one the cache chose is the user's: it is never replaced.
-    if (field == 0 && converted != m_buf[size_t(c)])
+    if (field == m_key && converted != m_buf[size_t(c)])
         m_chosenCodes.remove(m_editPhys);
     m_buf[size_t(c)] = converted;
     m_modified = true;
     emit fieldChanged(field);
     emit rowChanged(m_cur);
-}
-
-std::vector<QVariant> TableCache::rowValues(int physRow) const
-{
-    std::vector<QVariant> out;
-    out.reserve(m_cols.size());
-    for (const Column &c : m_cols)
-        out.push_back(c.get(size_t(physRow)));
-    return out;
 }
 
 void TableCache::insert()
@@ -540,15 +415,12 @@ void TableCache::insert()
     settle();
     noteChange();
     const int pos = m_cur < 0 ? 0 : m_cur;
-    for (Column &c : m_cols)
-        c.push(QVariant());
-    m_deleted.push_back(false);
-    const int p = int(m_deleted.size()) - 1;
+    const int p = m_store.appendRow();
     emit rowsAboutToBeInserted(pos, pos);
     m_view.insert(m_view.begin() + pos, p);
     m_buf.clear();
-    for (const Column &c : m_cols)
-        m_buf.push_back(nullOf(c.type));
+    for (int c = 0; c < m_store.columnCount(); ++c)
+        m_buf.push_back(nullOf(m_store.column(c).type));
     m_editPhys = p;
     m_modified = false;
     m_state = Insert;
@@ -569,7 +441,7 @@ void TableCache::edit()
         return;
     }
     m_editPhys = phys(m_cur);
-    m_buf = rowValues(m_editPhys);
+    m_buf = m_store.row(m_editPhys);
     m_modified = false;
     m_state = Edit;
     emit stateChanged(m_state);
@@ -581,25 +453,22 @@ void TableCache::post()
     if (!isEditing())
         throw DbError(QStringLiteral("Não há registro em edição."), m_table);
     updateRecord();
-    for (size_t f = 0; f < m_fields.size(); ++f) {
-        const int c = m_colOf[f];
-        if (c >= 0 && m_fields[f].required && m_buf[size_t(c)].isNull())
-            throw DbError(
-                QStringLiteral("O campo '%1' precisa ter um valor.").arg(m_fields[f].displayName()),
-                m_table + QLatin1Char('.') + m_fields[f].name);
+    for (int c = 0; c < m_store.columnCount(); ++c) {
+        const FieldDef &f = m_fields[size_t(c)];
+        if (f.required && m_buf[size_t(c)].isNull())
+            throw DbError(QStringLiteral("O campo '%1' precisa ter um valor.").arg(f.displayName()),
+                          m_table + QLatin1Char('.') + f.name);
     }
     const int p = m_editPhys;
     noteChange(p);
     if (m_state == Insert)
-        addPending(p, Inserted, {});
-    else if (!m_pendingOf.contains(p))
-        addPending(p, Modified, rowValues(p));
-    for (size_t c = 0; c < m_cols.size(); ++c)
-        m_cols[c].set(size_t(p), m_buf[c]);
+        m_pending.inserted(p);
+    else if (!m_pending.contains(p))
+        m_pending.modified(p, m_store.row(p));
+    m_store.setRow(p, m_buf);
     m_state = Browse;
     m_modified = false;
     m_editPhys = -1;
-    bump();
     emit stateChanged(m_state);
     emit rowChanged(m_cur);
     if (m_filterExpr && m_filtered && !rowMatches(p))
@@ -618,7 +487,8 @@ void TableCache::cancel()
         const int row = m_cur;
         emit rowsAboutToBeRemoved(row, row);
         m_view.erase(m_view.begin() + row);
-        dropPhysicalRow();
+        m_store.dropLastRow();
+        m_chosenCodes.remove(m_store.rowCount());
         emit rowsRemoved(row, row);
         m_cur = -1;
         emit stateChanged(m_state);
@@ -630,14 +500,6 @@ void TableCache::cancel()
         emit rowChanged(m_cur);
         emit currentRowChanged(m_cur);
     }
-}
-
-void TableCache::dropPhysicalRow()
-{
-    for (Column &c : m_cols)
-        c.pop();
-    m_deleted.pop_back();
-    m_chosenCodes.remove(int(m_deleted.size()));
 }
 
 void TableCache::remove()
@@ -653,20 +515,8 @@ void TableCache::remove()
         throw DbError(QStringLiteral("Não há registro para excluir."), m_table);
     const int p = phys(m_cur);
     noteChange(p);
-    const auto it = m_pendingOf.constFind(p);
-    if (it != m_pendingOf.constEnd() && m_pending[size_t(it.value())].kind == Inserted) {
-        // Never reached the server: forget it.
-        m_pending.erase(m_pending.begin() + it.value());
-        m_pendingOf.clear();
-        for (size_t i = 0; i < m_pending.size(); ++i)
-            m_pendingOf.insert(m_pending[i].row, int(i));
-    } else if (it != m_pendingOf.constEnd()) {
-        m_pending[size_t(it.value())].kind = Deleted;
-    } else {
-        addPending(p, Deleted, rowValues(p));
-    }
-    m_deleted[size_t(p)] = true;
-    bump();
+    m_pending.deleted(p, m_store.row(p));
+    m_store.setDeleted(p, true);
     removeFromView(m_cur);
 }
 
@@ -709,26 +559,15 @@ void TableCache::updateRecord()
                      m_updaters.end());
 }
 
-void TableCache::addPending(int physRow, Change kind, std::vector<QVariant> old)
-{
-    m_pendingOf.insert(physRow, int(m_pending.size()));
-    m_pending.push_back(Pending{physRow, kind, std::move(old)});
-}
-
 int TableCache::nextCode(const QString &codeField)
 {
     open();
     settle();
-    const int f = requireField(codeField);
-    const int c = m_colOf[size_t(f)];
-    if (c < 0 || m_fields[size_t(f)].type != FieldType::Integer)
+    const int c = columnOf(requireField(codeField));
+    if (c < 0 || m_store.column(c).type != FieldType::Integer)
         throw DbError(QStringLiteral("%1: %2 não é um campo de código.").arg(m_table, codeField));
-    const Column &col = m_cols[size_t(c)];
-    int n = 1;
-    for (size_t p = 0; p < m_deleted.size(); ++p)
-        if (!m_deleted[p] && !col.nulls[p] && col.ints[p] >= n)
-            n = col.ints[p] + 1;
-    return n;
+    const std::optional<qint32> highest = m_store.highest(c, false);
+    return highest && *highest >= 1 ? *highest + 1 : 1;
 }
 
 int TableCache::insertWithNextCode(const QString &codeField)
@@ -740,7 +579,7 @@ int TableCache::insertWithChosenCode(const QString &codeField, int code)
 {
     insert();
     setValue(codeField, code);
-    if (requireField(codeField) == 0)
+    if (requireField(codeField) == m_key)
         m_chosenCodes.insert(m_editPhys);
     return code;
 }
@@ -752,8 +591,7 @@ bool TableCache::isCodeChosen() const
     if (m_state == Insert)
         return true;
     // A new row whose save failed, being edited again before it reached the server.
-    const auto it = m_pendingOf.constFind(m_editPhys);
-    return it != m_pendingOf.constEnd() && m_pending[size_t(*it)].kind == Inserted;
+    return m_pending.isInserted(m_editPhys);
 }
 
 int TableCache::insertWithServerCode(const QString &sql, const QString &codeField)

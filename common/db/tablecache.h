@@ -1,6 +1,11 @@
 #pragma once
 
+#include "db/cachecolumns.h"
+#include "db/cachepending.h"
+#include "db/cachesnapshot.h"
+#include "db/cachewriteback.h"
 #include "db/schema.h"
+#include "db/transactionparticipant.h"
 
 #include <QDate>
 #include <QHash>
@@ -20,6 +25,7 @@ class Connection;
 class DbError;
 class FilterExpr;
 class TableCache;
+class Transaction;
 namespace detail {
 struct CacheAccess;
 }
@@ -54,7 +60,7 @@ struct FieldDef
 /// Rows are kept column by column in typed vectors. "Row" in the public interface means a
 /// row the cache shows (after its filter), counted from 0; the current row is one of them.
 /// Operations that fail throw DbError.
-class TableCache : public QObject
+class TableCache : public QObject, private TransactionParticipant
 {
     Q_OBJECT
 public:
@@ -165,7 +171,7 @@ public:
     bool isCodeChosen() const;
 
     // --- write-back ---------------------------------------------------------------------
-    int pendingCount() const { return int(m_pending.size()); }
+    int pendingCount() const { return m_pending.size(); }
     /// Sends every pending change to the server in one transaction, or in the Transaction
     /// open on the connection, where they are committed with the rest of its work. A refused
     /// change rolls the whole transaction back, leaves every change pending and throws DbError
@@ -204,49 +210,23 @@ signals:
 
 private:
     friend struct detail::CacheAccess;
-    friend class Transaction;
-    enum Change : quint8 { Inserted, Modified, Deleted };
-    struct Pending
-    {
-        int row;
-        Change kind;
-        std::vector<QVariant> old;
-    };
-    struct Column
-    {
-        FieldType type;
-        std::vector<qint32> ints; ///< integer, date (julian day), time (ms of the day)
-        std::vector<double> reals;
-        std::vector<QString> texts; ///< a null string is SQL null
-        std::vector<bool> nulls;    ///< for ints and reals
-        QVariant get(size_t r) const;
-        void set(size_t r, const QVariant &v);
-        void push(const QVariant &v);
-        void pop();
-        void clear();
-    };
-
     int phys(int row) const { return m_view[size_t(row)]; }
     QVariant stored(int physRow, int field) const;
     QVariant lookupFor(int field, const QVariant &key) const;
-    std::vector<QVariant> rowValues(int physRow) const;
     bool rowMatches(int physRow) const;
     void rebuildView();
     void moveTo(int row);
     void requireOpen() const;
     void requireEditing() const;
-    void dropPhysicalRow();
-    void addPending(int physRow, Change kind, std::vector<QVariant> old);
     void removeFromView(int row);
-    QString describe(const Pending &p) const;
-    /// The error of a change the server refused: the reason for the user, the change and the
-    /// server's words in the details.
-    DbError refused(const Pending &p, const DbError &reason) const;
     /// Runs the pending changes in the open transaction.
     void sendPending();
-    /// Whether the new row physRow may take another code: the cache chose its code, and no
-    /// other row of the cache has it (then it was taken since the table was read).
-    bool mayMoveCode(int physRow) const;
+    /// Whether the server refused p, a new row, because another program took its code since
+    /// the table was read: the cache chose the code, and no other row of the cache has it.
+    bool codeTakenMeanwhile(const cache::PendingChange &p, const QSqlError &error) const;
+    /// Sends p again under free codes, up to kCodeAttempts in all, noting each move.
+    void sendUnderFreeCode(cache::WriteBack::Sender &sender, const cache::PendingChange &p,
+                           std::vector<std::pair<int, int>> *moves);
     /// A code above every code the server has committed, the cache holds and taken.
     int codeAbove(int taken);
     /// Gives the inserted row physRow a new code.
@@ -254,16 +234,21 @@ private:
     /// Remembers, at the first change or apply inside an open transaction, the pending
     /// changes and rows as they were, and the row physRow (>= 0) before it changes.
     void noteChange(int physRow = -1);
-    /// Forgets what noteChange() kept (committed), or puts it back (rolled back).
-    void transactionEnded(bool committed);
-    void bump() { ++m_revision; }
+    /// Takes part in tx, the transaction open on the connection.
+    void join(Transaction *tx);
+    void transactionCommitted() override;
+    /// Back to what the snapshot kept; closed when read inside (it may show undone changes).
+    void transactionRolledBack() override;
+    /// The stored column of field, -1 for a lookup field (they follow the stored ones).
+    /// Stored fields are the table's columns in the schema's order.
+    int columnOf(int field) const { return field < m_store.columnCount() ? field : -1; }
 
     Connection *m_conn;
     QString m_table;
     std::vector<FieldDef> m_fields;
-    std::vector<int> m_colOf; ///< field -> column, -1 for lookups
-    std::vector<Column> m_cols;
-    std::vector<bool> m_deleted;
+    int m_key; ///< the field of the table's key, as the schema declares it
+    cache::ColumnStore m_store;
+    cache::WriteBack m_writeBack;
     std::vector<int> m_view;
     QString m_condition;
     QVariantList m_conditionValues;
@@ -279,29 +264,17 @@ private:
     int m_editPhys = -1;
     bool m_modified = false;
 
-    std::vector<Pending> m_pending;
-    QHash<int, int> m_pendingOf; ///< physical row -> index into m_pending
+    cache::PendingChanges m_pending;
     /// New rows whose code insertWithNextCode or insertWithServerCode chose, not typed over.
     QSet<int> m_chosenCodes;
     /// What the cache held when the open transaction first touched it.
-    struct TxStart
-    {
-        bool active = false;
-        std::vector<Pending> pending;
-        size_t rows = 0;
-        std::vector<std::pair<int, std::vector<QVariant>>> images; ///< rows changed inside
-        std::vector<int> shownBefore; ///< of those, the rows not deleted before
-    };
-    TxStart m_txStart;
+    cache::RollbackSnapshot m_snapshot;
+    Transaction *m_transaction = nullptr; ///< the one it takes part in
+    bool m_readInside = false;            ///< read while m_transaction was open
 
     QString m_filterText;
     bool m_filtered = false;
     std::unique_ptr<FilterExpr> m_filterExpr;
-
-    quint64 m_revision = 0;
-    mutable quint64 m_keyIndexRevision = ~quint64(0);
-    mutable int m_keyIndexColumn = -1;
-    mutable QHash<qint32, int> m_keyIndex;
 };
 
 } // namespace lx

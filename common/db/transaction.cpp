@@ -2,20 +2,22 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
-#include "db/tablecache.h"
+#include "db/transactionparticipant.h"
 
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace lx {
 
-Transaction::State *Transaction::stateOf(const Connection &connection)
+Transaction *Transaction::current(const Connection &connection)
 {
-    return connection.m_transaction ? &connection.m_transaction->m_state : nullptr;
+    return connection.openTransaction();
 }
 
 Transaction::Transaction(Connection &connection) : m_conn(connection)
 {
-    if (m_conn.m_transaction) {
+    if (m_conn.openTransaction()) {
         m_active = true;
         return;
     }
@@ -25,7 +27,7 @@ Transaction::Transaction(Connection &connection) : m_conn(connection)
         throw sqlError(db.lastError(), m_conn.databasePath());
     m_outer = true;
     m_active = true;
-    m_conn.m_transaction = this;
+    m_conn.setOpenTransaction(this);
 }
 
 Transaction::~Transaction()
@@ -42,7 +44,7 @@ void Transaction::commit()
         m_active = false;
         return;
     }
-    if (m_state.failed) {
+    if (m_failed) {
         rollback();
         throw DbError(QStringLiteral("Uma parte da operação falhou; nada foi gravado."));
     }
@@ -61,27 +63,42 @@ void Transaction::rollback()
         return;
     if (!m_outer) {
         m_active = false;
-        if (State *outer = stateOf(m_conn))
-            outer->failed = true;
+        if (Transaction *outer = current(m_conn))
+            outer->markFailed();
         return;
     }
     m_conn.database().rollback();
     end(false);
 }
 
+void Transaction::enlist(TransactionParticipant *participant)
+{
+    if (std::find(m_participants.begin(), m_participants.end(), participant) ==
+        m_participants.end())
+        m_participants.push_back(participant);
+}
+
+void Transaction::withdraw(TransactionParticipant *participant)
+{
+    m_participants.erase(
+        std::remove(m_participants.begin(), m_participants.end(), participant),
+        m_participants.end());
+}
+
 void Transaction::end(bool committed)
 {
     m_active = false;
-    m_conn.m_transaction = nullptr;
-    State state = std::move(m_state);
-    m_state = State();
-    for (const QPointer<TableCache> &c : state.touched)
-        if (c)
-            c->transactionEnded(committed);
-    if (!committed)
-        for (const QPointer<TableCache> &c : state.readInside)
-            if (c)
-                c->close();
+    m_failed = false;
+    m_conn.setOpenTransaction(nullptr);
+    // One at a time from the list: a participant told may make another one withdraw.
+    while (!m_participants.empty()) {
+        TransactionParticipant *p = m_participants.front();
+        m_participants.erase(m_participants.begin());
+        if (committed)
+            p->transactionCommitted();
+        else
+            p->transactionRolledBack();
+    }
 }
 
 } // namespace lx

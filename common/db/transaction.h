@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QPointer>
-
 #include <vector>
 
 namespace lx {
 
 class Connection;
-class TableCache;
+class TransactionParticipant;
 
 /// One database transaction on a connection, for a user action and everything it drives: the
 /// caches' applies made while it is open join it, and they reach the server together on
@@ -41,23 +39,24 @@ public:
     bool isActive() const { return m_active; }
     bool isJoined() const { return !m_outer; }
 
+    /// The outer transaction open on connection; null when none is.
+    static Transaction *current(const Connection &connection);
+    /// Takes participant in (once, however often it asks): it is told how the transaction ends.
+    void enlist(TransactionParticipant *participant);
+    /// Lets participant go untold (it is going away).
+    void withdraw(TransactionParticipant *participant);
+    /// A part of the work failed: the transaction can only roll back.
+    void markFailed() { m_failed = true; }
+
 private:
-    friend class TableCache;
-    /// What the open transaction of a connection knows of its caches.
-    struct State
-    {
-        std::vector<QPointer<TableCache>> touched; ///< changed or applied inside
-        std::vector<QPointer<TableCache>> readInside;
-        bool failed = false;
-    };
-    /// The state of the transaction open on a connection; null when none is.
-    static State *stateOf(const Connection &connection);
     void end(bool committed);
 
     Connection &m_conn;
     bool m_outer = false;
     bool m_active = false;
-    State m_state; ///< used by the outer transaction only
+    // Of the outer transaction only:
+    bool m_failed = false;
+    std::vector<TransactionParticipant *> m_participants;
 };
 
 } // namespace lx

@@ -17,6 +17,7 @@ class TstSchema : public QObject
 private slots:
     void refusesExistingFile();
     void freshDatabaseHasEveryTableAndTheDefaultAccount();
+    void eachTableDeclaresItsPrimaryKey();
     void accentedTextRoundTrips();
     void columnNamesAreTheSchemas_data();
     void columnNamesAreTheSchemas();
@@ -51,6 +52,26 @@ void TstSchema::freshDatabaseHasEveryTableAndTheDefaultAccount()
     QCOMPARE(users.recordCount(), 1);
     QCOMPARE(users.value("USULOGIN").toString(), QString("VELKAN"));
     QCOMPARE(users.value("USUSENHA").toString(), QString("VELKAN"));
+}
+
+// The cache finds rows and moves codes by the key the schema declares: it must be the one
+// column the database holds as the primary key, a required integer code.
+void TstSchema::eachTableDeclaresItsPrimaryKey()
+{
+    test::TestDb db;
+    for (const TableDef &t : schema::tables()) {
+        int keys = 0;
+        for (const ColumnDef &c : t.columns)
+            keys += c.key ? 1 : 0;
+        QVERIFY2(keys == 1, qPrintable(t.name));
+        const ColumnDef &key = t.columns[t.keyColumn()];
+        QVERIFY2(key.type == FieldType::Integer && key.required, qPrintable(t.name));
+        const QString sql = "SELECT LIST(TRIM(s.RDB$FIELD_NAME)) FROM RDB$RELATION_CONSTRAINTS rc "
+                            "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
+                            "WHERE rc.RDB$RELATION_NAME = ? AND "
+                            "rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'";
+        QCOMPARE(db.scalar(sql, {t.name}).toString(), key.name);
+    }
 }
 
 void TstSchema::accentedTextRoundTrips()

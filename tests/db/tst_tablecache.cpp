@@ -31,6 +31,7 @@ private slots:
     void refusedSecondChangeLeavesNothing();
     void newRowCodeTakenMeanwhile_data();
     void newRowCodeTakenMeanwhile();
+    void newRowCodeTakenAtEveryAttemptGivesUp();
     void movedCodeComesBackOnRollback();
     void typedCodeTakenMeanwhileIsRefused_data();
     void typedCodeTakenMeanwhileIsRefused();
@@ -261,6 +262,58 @@ void TstTableCache::newRowCodeTakenMeanwhile()
     QCOMPARE(moved.size(), 1);
     QCOMPARE(moved[0][0].toInt(), chosen);
     QCOMPARE(moved[0][1].toInt(), stored);
+}
+
+// Another program takes each code just before this one stores its row under it: the save
+// gives up after the last attempt, keeps nothing on the server and keeps the row as typed.
+void TstTableCache::newRowCodeTakenAtEveryAttemptGivesUp()
+{
+    m_db->exec("INSERT INTO TTIPOGASTO VALUES (1, 'Luz')");
+    m_db->exec("CREATE TRIGGER TTIPOGASTO_TAKE FOR TTIPOGASTO BEFORE INSERT AS "
+               "BEGIN IF (NEW.TGADESCRICAO = 'digitado') THEN "
+               "IN AUTONOMOUS TRANSACTION DO "
+               "INSERT INTO TTIPOGASTO VALUES (NEW.TGACODIGO, 'do outro programa'); END");
+    TableCache cache(m_conn.get(), "TTIPOGASTO");
+    cache.open();
+    QSignalSpy moved(&cache, &TableCache::codeReassigned);
+    QCOMPARE(cache.insertWithNextCode("TGACODIGO"), 2);
+    cache.setValue("TGADESCRICAO", QString("digitado"));
+    cache.post();
+    const int lastTried = 2 + TableCache::kCodeAttempts - 1;
+    try {
+        cache.applyUpdates();
+        QFAIL("a code taken at every attempt must stop the save");
+    } catch (const DbError &e) {
+        QCOMPARE(e.kind(), DbError::DuplicateKey);
+        QVERIFY2(e.message().startsWith("Outro programa está gravando registros novos"),
+                 qPrintable(e.message()));
+        QVERIFY2(e.details().contains(
+                     QString("inclusão do registro TGACODIGO = %1 em TTIPOGASTO").arg(lastTried)),
+                 qPrintable(e.details()));
+    }
+    // Each attempt went to the server, and none stored the row.
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM TTIPOGASTO WHERE TGADESCRICAO = 'do outro "
+                          "programa'")
+                 .toInt(),
+             TableCache::kCodeAttempts);
+    QCOMPARE(m_db->scalar("SELECT MAX(TGACODIGO) FROM TTIPOGASTO").toInt(), lastTried);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM TTIPOGASTO WHERE TGADESCRICAO = 'digitado'")
+                 .toInt(),
+             0);
+    QCOMPARE(moved.size(), 0);
+    QCOMPARE(cache.pendingCount(), 1);
+    QVERIFY(cache.locate("TGADESCRICAO", {"digitado"}));
+    QCOMPARE(cache.value("TGACODIGO").toInt(), 2);
+
+    // Saved again once the other program stops, it takes the next free code.
+    m_db->exec("ALTER TRIGGER TTIPOGASTO_TAKE INACTIVE");
+    cache.applyUpdates();
+    QCOMPARE(cache.value("TGACODIGO").toInt(), lastTried + 1);
+    QCOMPARE(m_db->scalar("SELECT TGADESCRICAO FROM TTIPOGASTO WHERE TGACODIGO = ?",
+                          {lastTried + 1})
+                 .toString(),
+             QString("digitado"));
+    QCOMPARE(moved.size(), 1);
 }
 
 void TstTableCache::movedCodeComesBackOnRollback()

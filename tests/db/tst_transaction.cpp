@@ -32,6 +32,7 @@ private slots:
     void joinedTransactionFollowsTheOuter_data();
     void joinedTransactionFollowsTheOuter();
     void cacheReadInsideIsClosedOnRollback();
+    void cacheGoneBeforeTheEndIsLeftOut();
     void saveRowKeepsTypingWhenEffectsFail();
     void saveRowKeepsAChosenCodeMovable_data();
     void saveRowKeepsAChosenCodeMovable();
@@ -294,6 +295,24 @@ void TstTransaction::cacheReadInsideIsClosedOnRollback()
     QVERIFY(m_types->isOpen());
     QCOMPARE(m_types->recordCount(), 0);
     QCOMPARE(m_types->pendingCount(), 0);
+}
+
+void TstTransaction::cacheGoneBeforeTheEndIsLeftOut()
+{
+    addType(*m_types, 2, "Farmácia");
+    {
+        Transaction tx(*m_conn);
+        {
+            TableCache again(m_conn.get(), "TTIPOGASTO");
+            again.open();
+            addType(again, 1, "Mercado");
+            again.applyUpdates();
+        }
+        m_types->applyUpdates();
+        // Rolled back as the scope ends: only the cache still there is told.
+    }
+    QCOMPARE(count("TTIPOGASTO"), 0);
+    QCOMPARE(m_types->pendingCount(), 1);
 }
 
 void TstTransaction::saveRowKeepsTypingWhenEffectsFail()
