@@ -123,7 +123,7 @@ void TstBackupActions::backupAsksBeforeReplacing()
     Dialogs::queueConfirm(false);
     m_actions->backup();
     QCOMPARE(Dialogs::texts(Dialogs::Confirm),
-             QStringList{"O arquivo " + file + " já existe. Deseja substituí-lo?"});
+             QStringList{"O arquivo \"" + file + "\" já existe.\nDeseja substituí-lo?"});
     QVERIFY(Dialogs::texts(Dialogs::Message).isEmpty());
     QCOMPARE(QFileInfo(file).size(), qint64(7));
 
