@@ -1,5 +1,7 @@
 #include "agenda/picture.h"
 
+#include "db/clock.h"
+
 #include <QDate>
 #include <QLinearGradient>
 #include <QLocale>
@@ -92,7 +94,7 @@ void Picture::paintCalendar(QPainter &p, const QRectF &r)
     p.setFont(f);
     p.drawText(
         QRectF(page.left(), page.top() + page.height() * 0.3, page.width(), page.height() * 0.7),
-        Qt::AlignCenter, QString::number(QDate::currentDate().day()));
+        Qt::AlignCenter, QString::number(clock::today().day()));
 }
 
 void Picture::paintPadlock(QPainter &p, const QRectF &r)
@@ -134,7 +136,7 @@ void Picture::paintBanner(QPainter &p, const QRectF &r)
     f.setBold(false);
     f.setPixelSize(f.pixelSize() / 3);
     p.setFont(f);
-    const QString today = QLocale().toString(QDate::currentDate(), QLocale::LongFormat);
+    const QString today = QLocale().toString(clock::today(), QLocale::LongFormat);
     p.drawText(QRectF(r.left(), title.bottom() + 8, r.width(), r.height() * 0.2),
                Qt::AlignHCenter | Qt::AlignTop, today);
 }

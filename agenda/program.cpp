@@ -11,12 +11,16 @@
 #include "ui/language.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace lx::agenda {
 
 void Program::initApplication()
 {
     QApplication::setApplicationName(QStringLiteral("PCaderlo"));
+    // The desktop entry and the theme's icon of the installed program.
+    QApplication::setDesktopFileName(QStringLiteral("org.lembrix.pcaderlo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lembrix.pcaderlo")));
     applyRegionalSettings();
     ui::installQtTranslations(*QApplication::instance());
     // The title captions the boxes; window titles stay exactly as each window sets them.
@@ -25,10 +29,18 @@ void Program::initApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-Program::Program(const QString &aliasFile, const QString &programFolder)
+Program::Program(const QString &aliasFile, const QString &programFolder, StartUp startUp)
 {
     FLogin = new TFLogin(*this);
     FMenu = new TFMenu(aliasFile, programFolder);
+    if (startUp == StartUp::Whole)
+        completeStartUp();
+}
+
+void Program::completeStartUp()
+{
+    if (FPrincipal)
+        return;
     FPrincipal = new TFPrincipal(*this);
     FFiltroRelatorioCompromissos = m_firstFilter = new TFFiltroRelatorioCompromissos(*this);
     FRelatorioCompromissos = m_firstReport = new TFRelatorioCompromissos(*this);

@@ -21,11 +21,19 @@ class TFRelatorioCompromissos;
 class Program
 {
 public:
+    /// All the windows at once, or the login window and FMenu first and the rest by
+    /// completeStartUp() (the program itself: the login window shows sooner).
+    enum class StartUp { Whole, LoginFirst };
+
     /// The application's title and ending rules; called once before the windows are made.
     static void initApplication();
 
     /// aliasFile and programFolder lead FMenu's connection to the database.
-    Program(const QString &aliasFile, const QString &programFolder);
+    Program(const QString &aliasFile, const QString &programFolder,
+            StartUp startUp = StartUp::Whole);
+    /// Makes the main window and the appointments report pair when LoginFirst left them out;
+    /// nothing once they exist.
+    void completeStartUp();
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;

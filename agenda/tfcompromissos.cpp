@@ -18,7 +18,6 @@
 #include "ui/shortcuts.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +36,7 @@ TFCompromissos::TFCompromissos(Program &program, QWidget *parent)
     setObjectName(QStringLiteral("FCompromissos"));
     setWindowTitle(QStringLiteral("Compromissos"));
     build();
+    setSaveAction([this] { btnSalvarClick(); });
     navegar();
 }
 
@@ -198,8 +198,9 @@ QWidget *TFCompromissos::buildSearchTab()
     DBGrid1->setColumnWidth(2, 80);
     ui::on(DBGrid1, &ui::DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
 
-    // The title search runs before the box takes the key; the date search only on Enter or Down.
-    txtTitulo->installEventFilter(this);
+    // The title search runs on the text as it stands after each change; the date search only
+    // on Enter or Down.
+    ui::on(txtTitulo, &QLineEdit::textChanged, this, [this] { txtTituloChange(); });
     const auto dateSearch = [this] { txtDataKeyDown(); };
     ui::keys(txtData).onEnter(dateSearch).on(Qt::Key_Down, dateSearch);
 
@@ -227,13 +228,6 @@ void TFCompromissos::buildShortcuts()
                                       QKeySequence(Qt::Key_F8), btnConsultar);
     Sair1 = ui::addShortcutEntry(this, "Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_F4),
                                  btnSair);
-}
-
-bool TFCompromissos::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtTitulo && event->type() == QEvent::KeyPress)
-        ui::guard(this, [this] { txtTituloKeyDown(); });
-    return ui::RecordWindow::eventFilter(watched, event);
 }
 
 void TFCompromissos::navegar()
@@ -268,10 +262,12 @@ void TFCompromissos::btnNovoClick()
 
 void TFCompromissos::btnAlterarClick()
 {
-    if (PageControl1->currentWidget() == TabSheet3)
-        DBGrid1DblClick();
+    // From "Consulta" the row changed is the one the list shows: none when the search found
+    // nothing, whatever the whole list holds.
     if (!ui::hasRowFor(cache(), ui::RowAction::Change, this))
         return;
+    if (PageControl1->currentWidget() == TabSheet3)
+        DBGrid1DblClick();
     m_appointments.edit();
     editar();
 }
@@ -336,7 +332,7 @@ void TFCompromissos::DBGrid1DblClick()
         m_appointments.locate(code);
 }
 
-void TFCompromissos::txtTituloKeyDown()
+void TFCompromissos::txtTituloChange()
 {
     m_appointments.searchTitle(txtTitulo->text());
 }

@@ -87,12 +87,11 @@ public:
     void TabSheet2Show();
     void TabSheet3Show();
     void DBGrid1DblClick();
-    void txtTituloKeyDown();
+    void txtTituloChange();
     void txtDataKeyDown();
 
 protected:
     void browse() override { navegar(); }
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow() override;

@@ -2,6 +2,8 @@
 
 #include "agenda/program.h"
 #include "agenda/tfrelatoriocompromissos.h"
+#include "db/clock.h"
+#include "db/fieldformat.h"
 #include "report/preview.h"
 #include "ui/buttons.h"
 #include "ui/guard.h"
@@ -107,7 +109,7 @@ AppointmentsPeriod TFFiltroRelatorioCompromissos::period() const
 
 void TFFiltroRelatorioCompromissos::FormShow()
 {
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString today = formatDate(clock::today());
     txtDataInicial->setMaskedText(today);
     txtDataFinal->setMaskedText(today);
 }

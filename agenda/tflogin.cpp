@@ -162,6 +162,7 @@ void TFLogin::btnEntrarClick()
 {
     if (locateAccount(*m_program.FMenu->dm().TBUSUARIO, Edit1->text(), Edit2->text())) {
         hide();
+        m_program.completeStartUp();
         m_program.FPrincipal->showMaximized();
         return;
     }

@@ -2,6 +2,9 @@
 
 #include "agenda/agendadata.h"
 #include "agenda/tffiltrorelatorio.h"
+#include "db/dberror.h"
+#include "db/rowactions.h"
+#include "db/schema.h"
 #include "db/tablecache.h"
 #include "ui/buttons.h"
 #include "ui/datasource.h"
@@ -38,11 +41,16 @@ QLineEdit *textBox(QWidget *parent, const char *name, int maxLength)
     return box;
 }
 
+// The longest phone number a box takes.
+const QString longestPhone = QStringLiteral("(000)00000-0000");
+
 ui::MaskEdit *phoneBox(QWidget *parent, const char *name)
 {
-    auto *box = new ui::MaskEdit(masks::phone, parent);
+    auto *box = new ui::MaskEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("(000)0000-0000")) + 20);
+    box->setGrouping({&PhoneNumber::grouped, &PhoneNumber::isComplete, PhoneNumber::emptyText});
+    box->setMaxLength(16);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(longestPhone) + 20);
     return box;
 }
 
@@ -64,6 +72,7 @@ TFMenu::TFMenu(AgendaData *dm, const QString &aliasFile, const QString &programF
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     build();
     buildShortcuts();
+    setSaveAction([this] { btnSalvarClick(); });
     FormCreate(aliasFile, programFolder);
 }
 
@@ -76,8 +85,17 @@ TFMenu::~TFMenu()
 void TFMenu::FormCreate(const QString &aliasFile, const QString &programFolder)
 {
     const QString error = m_dm->setUp(aliasFile, programFolder);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         ui::Dialogs::error(this, error, m_dm->setUpDetails());
+        return;
+    }
+    // A file made by an earlier version gets the contact names' Portuguese order. Where the
+    // server refuses (a server's limited account may not change a table: scripts/servidor
+    // does it there), the file keeps its order: nothing else depends on it.
+    try {
+        schema::upgrade(m_dm->SQLConnection1);
+    } catch (const DbError &) {
+    }
 }
 
 void TFMenu::build()
@@ -165,8 +183,7 @@ void TFMenu::build()
     DBGrid1->horizontalHeader()->setStretchLastSection(false);
     // A whole phone number fits its 98-pixel column.
     QFont gridFont = DBGrid1->font();
-    const QString phone = QStringLiteral("(000)0000-0000");
-    while (gridFont.pointSizeF() > 7 && QFontMetrics(gridFont).horizontalAdvance(phone) > 88)
+    while (gridFont.pointSizeF() > 7 && QFontMetrics(gridFont).horizontalAdvance(longestPhone) > 88)
         gridFont.setPointSizeF(gridFont.pointSizeF() - 0.5);
     DBGrid1->setFont(gridFont);
     DBGrid1->setColumnWidth(ColNome, 100);
@@ -247,7 +264,8 @@ void TFMenu::navegar()
     txtNome->setFixedWidth(m_nameWidth + searchWidening);
     btnSalvar1->setEnabled(false);
     btnSalvar1->hide();
-    m_book.cache().refresh();
+    // The contact just saved stays the current one.
+    refreshKeepingRow(m_book.cache());
     txtNome->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,7 +8,9 @@
 #include "agenda/tfcompromissos.h"
 #include "agenda/tfcontato.h"
 #include "agenda/tfmenu.h"
+#include "db/clock.h"
 #include "db/connection.h"
+#include "ui/backupactions.h"
 #include "ui/buttons.h"
 #include "ui/dialogs.h"
 #include "ui/formdialog.h"
@@ -57,7 +59,8 @@ QFrame *panel(QWidget *parent, QFrame::Shape shape = QFrame::StyledPanel)
 
 TFPrincipal::TFPrincipal(Program &program, QWidget *parent)
     : QMainWindow(parent), m_program(program),
-      m_today(new TodayAppointments(&program.FMenu->dm().SQLConnection1, this))
+      m_today(new TodayAppointments(&program.FMenu->dm().SQLConnection1, this)),
+      m_backups(new ui::BackupActions(program.FMenu->dm().SQLConnection1, this))
 {
     setObjectName(QStringLiteral("FPrincipal"));
     setWindowTitle(QStringLiteral("Lembrix QOR"));
@@ -215,17 +218,32 @@ void TFPrincipal::makeMenu()
     Configuraes1->menuAction()->setShortcut(QKeySequence(Qt::Key_G));
     Contato1 = Configuraes1->addAction(QStringLiteral("Contato"));
     ui::on(Contato1, &QAction::triggered, this, [this] { Contato1Click(); });
+    Configuraes1->addSeparator();
+    auto tool = [this](const char *name, const QString &text, void (ui::BackupActions::*handler)()) {
+        QAction *a = Configuraes1->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        ui::on(a, &QAction::triggered, this, [this, handler] { (m_backups->*handler)(); });
+        return a;
+    };
+    CopiadeSeguranca1 = tool("CopiadeSeguranca1", QStringLiteral("Cópia de Segurança..."),
+                             &ui::BackupActions::backup);
+    RestaurarCopiadeSeguranca1 =
+        tool("RestaurarCopiadeSeguranca1", QStringLiteral("Restaurar Cópia de Segurança..."),
+             &ui::BackupActions::restore);
+    CopiasAutomaticas1 = tool("CopiasAutomaticas1", QStringLiteral("Cópias Automáticas..."),
+                              &ui::BackupActions::editSettings);
     Sair1 = entry(QStringLiteral("Sair"), QKeySequence(), [this] { btnSair->click(); });
 }
 
 void TFPrincipal::loadToday()
 {
-    m_today->reload(QDate::currentDate());
+    m_today->reload(clock::today());
 }
 
 void TFPrincipal::FormShow()
 {
     loadToday();
+    Calendario->setSelectedDate(clock::today());
     Panel4->hide();
     Panel2->show();
     Panel6->hide();
@@ -290,7 +308,7 @@ void TFPrincipal::Contato1Click()
 
 void TFPrincipal::Timer1Timer()
 {
-    Label2->setText(clockText(QTime::currentTime()));
+    Label2->setText(clockText(clock::time()));
 }
 
 void TFPrincipal::FormClose()

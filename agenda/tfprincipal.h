@@ -18,6 +18,10 @@ namespace lx {
 class QueryModel;
 }
 
+namespace lx::ui {
+class BackupActions;
+}
+
 namespace lx::agenda {
 
 class Picture;
@@ -48,6 +52,8 @@ public:
     /// Where "Controle Financeiro" looks for the finance program first.
     FinanceLauncher &launcher() { return m_launcher; }
     TodayAppointments *TBCompromissos() const { return m_today; }
+    /// The backup entries' work and the automatic backups (main() runs them at close).
+    ui::BackupActions &backups() const { return *m_backups; }
 
     QToolButton *btnAgendaTelefonica;
     QToolButton *btnCompromissos;
@@ -73,6 +79,9 @@ public:
     QAction *ControleFinanceiro1;
     QMenu *Configuraes1;
     QAction *Contato1;
+    QAction *CopiadeSeguranca1;
+    QAction *RestaurarCopiadeSeguranca1;
+    QAction *CopiasAutomaticas1;
     QAction *Sair1;
     QTimer *Timer1;
 
@@ -90,6 +99,7 @@ private:
     TodayAppointments *m_today;
     QueryModel *m_todayModel;
     FinanceLauncher m_launcher;
+    ui::BackupActions *m_backups;
 };
 
 } // namespace lx::agenda

@@ -15,6 +15,7 @@ class TFContasAPagar;
 class TFFiltroRelatorio;
 class TFTipoGasto;
 class TFTipoEntrada;
+class TFImportarExtrato;
 
 // The last window of each class that the main window opened; a closed one is freed when the
 // next opening replaces it.
@@ -26,6 +27,7 @@ extern QPointer<TFContasAPagar> FContasAPagar;
 extern QPointer<TFFiltroRelatorio> FFiltroRelatorio;
 extern QPointer<TFTipoGasto> FTipoGasto;
 extern QPointer<TFTipoEntrada> FTipoEntrada;
+extern QPointer<TFImportarExtrato> FImportarExtrato;
 
 class TDM;
 

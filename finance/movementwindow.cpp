@@ -1,5 +1,6 @@
 #include "finance/movementwindow.h"
 
+#include "db/rowactions.h"
 #include "db/tablecache.h"
 #include "finance/look.h"
 #include "finance/tdm.h"
@@ -55,6 +56,7 @@ MovementWindow::MovementWindow(TDM &dm, const MovementSetup &setup, QWidget *par
 {
     setWindowTitle(setup.caption);
     build(setup, dm);
+    setSaveAction([this] { btnSalvarClick(); });
     navegar();
 }
 
@@ -236,6 +238,14 @@ void MovementWindow::Novo1Click()
 
 void MovementWindow::btnSalvarClick()
 {
+    const QString empty = m_movements.emptyField();
+    if (!empty.isEmpty()) {
+        const MovementTable &t = m_movements.table();
+        (empty == t.type ? static_cast<QWidget *>(DBLookupComboBox1) : DBEdit1)
+            ->setFocus(Qt::OtherFocusReason);
+        ui::Dialogs::message(this, fillInText(cache(), empty));
+        return;
+    }
     step([this] { m_movements.save(DBEdit2->maskedText()); });
     navegar();
 }
@@ -295,7 +305,7 @@ void MovementWindow::btnTipoClick()
 
 void MovementWindow::btnSairClick()
 {
-    close();
+    leave();
 }
 
 } // namespace lx::finance

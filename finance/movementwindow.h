@@ -39,8 +39,9 @@ struct MovementSetup
 /// The window of a movement table, expenses or receipts: the whole table in a grid, entry of
 /// a new movement, change (date locked), delete with confirmation, search by description and
 /// the type register; every saved or deleted movement recomputes its month's cash summary.
-/// While a movement is being inserted or changed the current row stays where it is, F1 does
-/// nothing, and closing the window cancels that movement.
+/// A movement without a type or a value is not saved. While a movement is being inserted or
+/// changed the current row stays where it is and F1 does nothing; closing the window with its
+/// close box then asks whether to save it, and Esc cancels it.
 class MovementWindow : public ui::RecordWindow
 {
     Q_OBJECT

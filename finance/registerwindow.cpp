@@ -7,6 +7,7 @@
 #include "ui/dbedit.h"
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
+#include "ui/dialogs.h"
 #include "ui/guard.h"
 
 #include <QHBoxLayout>
@@ -18,13 +19,27 @@
 
 namespace lx::finance {
 
+namespace {
+/// A register's row must have its description.
+QStringList descriptionFields(const RegisterLayout &layout)
+{
+    QStringList fields;
+    for (const RegisterField &f : layout.fields)
+        if (f.description)
+            fields << f.field;
+    return fields;
+}
+} // namespace
+
 RegisterWindow::RegisterWindow(const RegisterLayout &layout, ui::DataSource *source,
                                QWidget *parent)
-    : ui::RecordWindow(source, parent), m_steps(*source->cache(), layout.codeField),
+    : ui::RecordWindow(source, parent),
+      m_steps(*source->cache(), layout.codeField, descriptionFields(layout), layout.uses),
       m_fields(layout.fields)
 {
     setWindowTitle(layout.caption);
     build(layout);
+    setSaveAction([this] { btnSalvarClick(); });
     navegar();
 }
 
@@ -178,6 +193,13 @@ void RegisterWindow::btnAlterarClick()
 
 void RegisterWindow::btnSalvarClick()
 {
+    const QString empty = m_steps.emptyField();
+    if (!empty.isEmpty()) {
+        if (ui::DBEdit *b = box(empty))
+            b->setFocus(Qt::OtherFocusReason);
+        ui::Dialogs::message(this, fillInText(cache(), empty));
+        return;
+    }
     step([this] { m_steps.save(); });
     navegar();
 }
@@ -192,7 +214,9 @@ void RegisterWindow::btnExcluirClick()
 {
     if (!ui::hasRowFor(cache(), ui::RowAction::Delete, this))
         return;
-    m_steps.remove();
+    const QString refusal = m_steps.remove();
+    if (!refusal.isEmpty())
+        ui::Dialogs::message(this, refusal);
 }
 
 void RegisterWindow::btnConsultarClick()
@@ -207,7 +231,7 @@ void RegisterWindow::DBGrid1DblClick()
 
 void RegisterWindow::btnSairClick()
 {
-    close();
+    leave();
 }
 
 } // namespace lx::finance

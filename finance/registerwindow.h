@@ -35,13 +35,15 @@ struct RegisterLayout
     QString codeField;
     QList<RegisterField> fields;
     QList<CacheModel::Column> columns;
+    QList<CodeUse> uses; ///< the rows that name a row's code, which keep it from being deleted
 };
 
 /// A register window: data tab "Cadastro" with the boxes, a record navigator and the buttons
 /// "Novo", "Alterar", "Salvar", "Cancelar", "Excluir", "Consultar" and "Sair"; grid tab
 /// "Consulta"; browse state (navegar) and edit state (editar). It edits a shared cache through
-/// its data source. Closing it while a row is being edited cancels that row, and the current
-/// row cannot be moved to another row then.
+/// its data source. A row whose description box is empty is not saved. Closing it with its
+/// close box while a row is being edited asks whether to save it (Esc cancels it), and the
+/// current row cannot be moved to another row then.
 class RegisterWindow : public ui::RecordWindow
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "finance/tdm.h"
 
 #include "db/tablecache.h"
+#include "finance/core/caixa.h"
 
 namespace lx::finance {
 
@@ -34,6 +35,8 @@ TDM::TDM(QObject *parent)
                          tgaDescricao);
     TBCONTA->addLookup(QStringLiteral("tipoconta"), QStringLiteral("CONTIPO"), TBTIPOGASTO,
                        tgaCodigo, tgaDescricao);
+    // "Caixa do Mês" browses the months in order, the latest last.
+    orderByMonth(*TBCAIXAMES);
     DM = this;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/datasource.h"
 #include "ui/dbedit.h"
 #include "ui/dbgrid.h"
+#include "ui/dialogs.h"
 #include "ui/guard.h"
 
 #include <QComboBox>
@@ -167,7 +168,10 @@ void TFCaixaMes::FormShow()
 
 void TFCaixaMes::btnBuscarClick()
 {
-    locateMonth(*m_dm.TBCAIXAMES, CBMes->currentIndex() + 1, txtAno->text());
+    const QString missing =
+        searchMonth(*m_dm.TBCAIXAMES, CBMes->currentIndex() + 1, txtAno->text());
+    if (!missing.isEmpty())
+        ui::Dialogs::message(this, missing);
 }
 
 void TFCaixaMes::txtAnoClick()

@@ -76,6 +76,12 @@ TFContasAPagar::TFContasAPagar(TDM &dm, QWidget *parent)
         if (isVisible() && !cache().isEditing())
             ui::guard(this, [this] { reloadInstalments(); });
     });
+    setSaveAction([this] {
+        if (ui::RecordWindow::hasPendingEdit())
+            btnSalvar2Click();
+        else
+            btnSalvar3Click();
+    });
     navegar();
     resize(900, 620);
 }
@@ -354,6 +360,22 @@ void TFContasAPagar::reloadInstalments()
         return;
     TBCONTPAG->setCondition(QStringLiteral("CPACONTA = ?"), {b.value(QStringLiteral("CONCODIGO"))});
     TBCONTPAG->open();
+}
+
+bool TFContasAPagar::hasPendingEdit() const
+{
+    return ui::RecordWindow::hasPendingEdit() ||
+           (!PanelEditar->isHidden() && TBCONTPAG->isEditing());
+}
+
+void TFContasAPagar::cancelEditing()
+{
+    if (cache().isEditing())
+        ui::RecordWindow::cancelEditing();
+    if (TBCONTPAG->isEditing()) {
+        cancelRow(*TBCONTPAG);
+        PanelEditar->hide();
+    }
 }
 
 void TFContasAPagar::navegar()

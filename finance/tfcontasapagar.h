@@ -33,6 +33,8 @@ class TDM;
 /// "Contas à Pagar": bills and their plans of monthly instalments, with down payment and
 /// interest; paying, changing and deleting single instalments; deleting a bill with its plan;
 /// the search of bills by description. The rules are in Bills; this window lays them out.
+/// Closing it with its close box while a bill or an instalment is being edited asks whether to
+/// save it.
 class TFContasAPagar : public ui::RecordWindow
 {
     Q_OBJECT
@@ -115,6 +117,10 @@ public:
 
 protected:
     void browse() override { navegar(); }
+    /// The bill being edited, or an instalment being changed in its panel.
+    bool hasPendingEdit() const override;
+    /// Closing drops the instalment being changed too.
+    void cancelEditing() override;
 
 private:
     void FormShow() override;

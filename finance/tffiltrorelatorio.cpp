@@ -1,5 +1,7 @@
 #include "finance/tffiltrorelatorio.h"
 
+#include "db/clock.h"
+#include "db/fieldformat.h"
 #include "finance/core/listings.h"
 #include "finance/core/movements.h"
 #include "finance/look.h"
@@ -10,6 +12,7 @@
 #include "ui/guard.h"
 #include "ui/keymap.h"
 #include "ui/maskedit.h"
+#include "ui/memory.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -88,6 +91,13 @@ TFFiltroRelatorio::TFFiltroRelatorio(TDM &dm, QWidget *parent) : ui::FormDialog(
         .on(Qt::Key_Escape, [this] { btnSair->click(); });
     ui::on(btnGerar, &QToolButton::clicked, this, [this] { btnGerarClick(); });
     ui::on(btnSair, &QToolButton::clicked, this, [this] { btnSairClick(); });
+    // The listings end with the window: a closed filter window is never shown again, and a
+    // listing of years of rows is worth giving back at once.
+    connect(this, &QDialog::finished, this, [this] {
+        qDeleteAll(reports());
+        m_reports.clear();
+        ui::releaseFreedMemory();
+    });
 }
 
 int TFFiltroRelatorio::itemIndex() const
@@ -110,9 +120,9 @@ void TFFiltroRelatorio::setItemIndex(int index)
 
 void TFFiltroRelatorio::FormShow()
 {
-    const listings::Period p = listings::defaultPeriod(QDate::currentDate());
-    txtDataInicial->setMaskedText(p.start.toString(QStringLiteral("dd/MM/yyyy")));
-    txtDataFinal->setMaskedText(p.end.toString(QStringLiteral("dd/MM/yyyy")));
+    const listings::Period p = listings::defaultPeriod(clock::today());
+    txtDataInicial->setMaskedText(formatDate(p.start));
+    txtDataFinal->setMaskedText(formatDate(p.end));
     txtDataInicial->setFocus();
 }
 

@@ -21,7 +21,8 @@ class TDM;
 class ListingReport;
 
 /// "Filtro de Relatório das Finanças": the period and the kind of listing; each "Gerar
-/// Relatório" builds a new listing and previews it. The listings belong to the window.
+/// Relatório" builds a new listing and previews it. The listings belong to the window and
+/// go when it is closed.
 class TFFiltroRelatorio : public ui::FormDialog
 {
     Q_OBJECT

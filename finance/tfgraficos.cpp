@@ -1,5 +1,6 @@
 #include "finance/tfgraficos.h"
 
+#include "db/clock.h"
 #include "db/dberror.h"
 #include "db/fieldformat.h"
 #include "db/queryresult.h"
@@ -410,7 +411,7 @@ QList<QGraphicsItem *> TFGraficos::marksOf(const QLineSeries *series) const
 
 void TFGraficos::FormShow()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = clock::today();
     regenerateCash(*QCaixa, today.year(), today.year());
     regeneratePie(*QPizzagasto, today.month(), today.year());
     regeneratePie(*QPizzaEntrada, today.month(), today.year());
@@ -506,11 +507,11 @@ void TFGraficos::RadioGroup1Click()
 
 void TFGraficos::save(QChartView *view)
 {
-    const QString chosen =
-        ui::Dialogs::saveFileName(this, QStringLiteral("Salvar Gráfico"), QString(), QString());
-    if (chosen.isEmpty())
+    // The question about replacing a file is about the one written, with ".BMP" added.
+    const QString path = ui::Dialogs::saveFileName(this, QStringLiteral("Salvar Gráfico"),
+                                                   QString(), QString(), chartFileName);
+    if (path.isEmpty())
         return;
-    const QString path = chartFileName(chosen);
     const QImage picture = view->grab().toImage();
     if (!picture.save(path, "BMP"))
         throw DbError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".")

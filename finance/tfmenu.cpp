@@ -8,9 +8,11 @@
 #include "finance/tffiltrorelatorio.h"
 #include "finance/tfgasto.h"
 #include "finance/tfgraficos.h"
+#include "finance/tfimportarextrato.h"
 #include "finance/tfrecebimento.h"
 #include "finance/tftipoentrada.h"
 #include "finance/tftipogasto.h"
+#include "ui/backupactions.h"
 #include "ui/buttons.h"
 #include "ui/formdialog.h"
 #include "ui/guard.h"
@@ -39,6 +41,7 @@ QPointer<TFContasAPagar> FContasAPagar;
 QPointer<TFFiltroRelatorio> FFiltroRelatorio;
 QPointer<TFTipoGasto> FTipoGasto;
 QPointer<TFTipoEntrada> FTipoEntrada;
+QPointer<TFImportarExtrato> FImportarExtrato;
 
 namespace {} // namespace
 
@@ -139,6 +142,23 @@ void TFMenu::build()
     Listagens1 = entry(Relatrios1, "Listagens1", QStringLiteral("Listagens"),
                        QStringLiteral("listagens"), &TFMenu::Listagens1Click);
 
+    Ferramentas1 =
+        bar->addMenu(picture(QStringLiteral("ferramentas")), QStringLiteral("Ferramentas"));
+    Ferramentas1->setObjectName(QStringLiteral("Ferramentas1"));
+    CopiadeSeguranca1 =
+        entry(Ferramentas1, "CopiadeSeguranca1", QStringLiteral("Cópia de Segurança..."),
+              QStringLiteral("copia"), &TFMenu::CopiadeSeguranca1Click);
+    RestaurarCopiadeSeguranca1 = entry(
+        Ferramentas1, "RestaurarCopiadeSeguranca1", QStringLiteral("Restaurar Cópia de Segurança..."),
+        QStringLiteral("restaurar"), &TFMenu::RestaurarCopiadeSeguranca1Click);
+    CopiasAutomaticas1 =
+        entry(Ferramentas1, "CopiasAutomaticas1", QStringLiteral("Cópias Automáticas..."),
+              QStringLiteral("copia"), &TFMenu::CopiasAutomaticas1Click);
+    Ferramentas1->addSeparator();
+    ImportarExtrato1 =
+        entry(Ferramentas1, "ImportarExtrato1", QStringLiteral("Importar Extrato Bancário..."),
+              QStringLiteral("extrato"), &TFMenu::ImportarExtrato1Click);
+
     // Not in the menu bar, yet its shortcut works: it belongs to the window itself.
     Sair1 = new QAction(QStringLiteral("Sair"), this);
     Sair1->setObjectName(QStringLiteral("Sair1"));
@@ -178,6 +198,7 @@ void TFMenu::FormCreate(const QString &aliasFile, const QString &programFolder)
 {
     m_programFolder = programFolder;
     m_dm = new TDM(this);
+    m_backups = new ui::BackupActions(m_dm->SQLConnection1, this);
     const QString error = m_dm->DataModuleCreate(aliasFile, m_programFolder);
     if (!error.isEmpty())
         ui::Dialogs::error(this, error, m_dm->setUpDetails());
@@ -253,9 +274,25 @@ void TFMenu::Listagens1Click()
 {
     open(FFiltroRelatorio);
 }
+void TFMenu::ImportarExtrato1Click()
+{
+    importarExtrato(this, *m_dm, FImportarExtrato);
+}
 void TFMenu::Sair1Click()
 {
     close();
+}
+void TFMenu::CopiadeSeguranca1Click()
+{
+    m_backups->backup();
+}
+void TFMenu::RestaurarCopiadeSeguranca1Click()
+{
+    m_backups->restore();
+}
+void TFMenu::CopiasAutomaticas1Click()
+{
+    m_backups->editSettings();
 }
 
 } // namespace lx::finance

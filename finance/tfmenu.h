@@ -12,6 +12,10 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
+namespace lx::ui {
+class BackupActions;
+}
+
 namespace lx::finance {
 
 class TDM;
@@ -33,6 +37,8 @@ public:
     template <typename W> W *open(QPointer<W> &variable);
 
     TDM *dm() const { return m_dm; }
+    /// The backup entries' work and the automatic backups (main() runs them at close).
+    ui::BackupActions &backups() const { return *m_backups; }
 
     QToolButton *btnGasto;
     QToolButton *btnRecebimento;
@@ -43,6 +49,7 @@ public:
     QMenu *Sadas1;
     QMenu *Entradas1;
     QMenu *Relatrios1;
+    QMenu *Ferramentas1;
     QAction *InformarGasto1;
     QAction *CadastrodeTiposdeGastos1;
     QAction *ContasPagar1;
@@ -50,7 +57,12 @@ public:
     QAction *CadastrodeTiposdeEntradas1;
     QAction *Grficos1;
     QAction *Listagens1;
+    QAction *ImportarExtrato1;
     QAction *Sair1;
+
+    QAction *CopiadeSeguranca1;
+    QAction *RestaurarCopiadeSeguranca1;
+    QAction *CopiasAutomaticas1;
 
     QLabel *Image1;
 
@@ -74,7 +86,11 @@ private:
     void CadastrodeTiposdeEntradas1Click();
     void Grficos1Click();
     void Listagens1Click();
+    void ImportarExtrato1Click();
     void Sair1Click();
+    void CopiadeSeguranca1Click();
+    void RestaurarCopiadeSeguranca1Click();
+    void CopiasAutomaticas1Click();
 
     void build();
     QToolButton *button(const char *name, const QString &caption, const QString &picture,
@@ -84,6 +100,7 @@ private:
 
     QString m_programFolder;
     TDM *m_dm = nullptr;
+    ui::BackupActions *m_backups = nullptr;
     bool m_centred = false;
 };
 

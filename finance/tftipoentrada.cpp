@@ -13,7 +13,8 @@ const RegisterLayout &registerLayout()
         {{QStringLiteral("CÓDIGO"), QStringLiteral("TRECODIGO"), false, false},
          {QStringLiteral("DESCRIÇÃO"), QStringLiteral("TREDESCRICAO"), true, true}},
         {{QStringLiteral("TRECODIGO"), QStringLiteral("Código"), Qt::AlignCenter},
-         {QStringLiteral("TREDESCRICAO"), QStringLiteral("Descrição"), Qt::AlignCenter}}};
+         {QStringLiteral("TREDESCRICAO"), QStringLiteral("Descrição"), Qt::AlignCenter}},
+        receiptTypeUses()};
     return layout;
 }
 } // namespace

@@ -13,7 +13,8 @@ const RegisterLayout &registerLayout()
         {{QStringLiteral("CÓDIGO"), QStringLiteral("TGACODIGO"), true, false},
          {QStringLiteral("DESCRIÇÃO"), QStringLiteral("TGADESCRICAO"), true, true}},
         {{QStringLiteral("TGACODIGO"), QStringLiteral("Código"), Qt::AlignCenter},
-         {QStringLiteral("TGADESCRICAO"), QStringLiteral("Descrição"), Qt::AlignCenter}}};
+         {QStringLiteral("TGADESCRICAO"), QStringLiteral("Descrição"), Qt::AlignCenter}},
+        expenseTypeUses()};
     return layout;
 }
 } // namespace

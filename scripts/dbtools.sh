@@ -1,7 +1,5 @@
 # Shared by scripts/backup and scripts/restore. Sourced, not run.
-
-LX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-LX_BUILD=${LX_BUILD:-$LX_ROOT/build}
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # The database the programs use: the alias file's first line plus FINANCEIRO.GDB, or the
 # programs' folder; LX_DATABASE overrides both.
@@ -17,25 +15,17 @@ lx_database() {
   fi
 }
 
-# A connection string with a server ("host:/path", "host/port:/path").
-lx_is_remote() { [[ "$1" == *:* ]]; }
-
-# Whether a process has the file open (each program's embedded engine holds it).
-lx_in_use() {
-  local pattern
-  # -lname takes a pattern: the path's own wildcard characters are escaped.
-  pattern=$(readlink -f "$1" | sed 's/[][*?\\]/\\&/g')
-  [ -n "$(find /proc/[0-9]*/fd -maxdepth 1 -lname "$pattern" -print -quit 2>/dev/null)" ]
-}
-
-# gbak with the suite's credentials and, for a local file, the programs' own Firebird root,
-# so that it shares the file with running programs (Classic mode) as they share it.
-lx_gbak() {
-  command -v gbak >/dev/null || { echo "gbak não encontrado: instale firebird3.0-utils." >&2; exit 1; }
-  local root="$LX_BUILD/bin/firebird"
-  if [ ! -f "$root/firebird.conf" ]; then
-    echo "Pasta $root não encontrada: compile o programa antes (scripts/run)." >&2
-    exit 1
-  fi
-  FIREBIRD=$root ISC_USER=SYSDBA ISC_PASSWORD=vorpaldex gbak "$@"
+# The programs' own backup tool (the build's, or the installed suite's): the same rules as
+# their "Cópia de Segurança..." and "Restaurar Cópia de Segurança...", with their Firebird
+# configuration, so it shares the file with running programs as they share it.
+lx_copia() {
+  local tool
+  for tool in "$LX_BUILD/tools/copiaseguranca" /usr/lib/lembrix-qor/copiaseguranca; do
+    if [ -x "$tool" ]; then
+      "$tool" "$@"
+      return
+    fi
+  done
+  echo "copiaseguranca não encontrado: compile o programa antes (scripts/run)." >&2
+  return 1
 }

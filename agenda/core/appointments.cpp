@@ -1,10 +1,18 @@
 #include "agenda/core/appointments.h"
 
+#include "db/cachesearch.h"
+#include "db/columns.h"
+#include "db/dberror.h"
+#include "db/fieldformat.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
 
+#include <QDate>
+
 namespace lx::agenda {
+
+using namespace columns;
 
 const QString Appointments::codeSql = QStringLiteral("select max(codigo) from TCOMPROMISSO");
 
@@ -12,14 +20,12 @@ Appointments::Appointments(TableCache &cache) : m_cache(cache) {}
 
 void Appointments::reload()
 {
-    m_cache.close();
-    m_cache.setFiltered(false);
-    m_cache.open();
+    lx::showAll(m_cache, SearchRows::Reread);
 }
 
 int Appointments::insertNew()
 {
-    return m_cache.insertWithServerCode(codeSql, QStringLiteral("CODIGO"));
+    return m_cache.insertWithServerCode(codeSql, appointment::code);
 }
 
 void Appointments::edit()
@@ -53,42 +59,35 @@ QString Appointments::dateFilter(const QString &text)
     return QStringLiteral("DATA=") + quotedLiteral(text);
 }
 
-void Appointments::setSearch(const QString &filter)
-{
-    m_cache.setFiltered(false);
-    m_cache.setFilter(filter);
-    m_cache.setFiltered(true);
-    m_cache.first();
-}
-
 void Appointments::searchTitle(const QString &text)
 {
-    setSearch(titleFilter(text));
+    search(m_cache, titleFilter(text), SearchRows::Held);
 }
 
 void Appointments::searchDate(const QString &text)
 {
-    setSearch(dateFilter(text));
+    // A box left empty or holding no real day says so in the date boxes' words and leaves the
+    // list as it is.
+    requireDate(text);
+    search(m_cache, dateFilter(text), SearchRows::Held);
 }
 
 void Appointments::showAll()
 {
-    if (!m_cache.isFiltered())
-        return;
-    m_cache.setFiltered(false);
-    m_cache.first();
+    if (m_cache.isFiltered())
+        lx::showAll(m_cache, SearchRows::Held);
 }
 
 int Appointments::currentCode() const
 {
     if (!m_cache.isOpen() || m_cache.isEmpty())
         return 0;
-    return m_cache.value(QStringLiteral("CODIGO")).toInt();
+    return m_cache.value(appointment::code).toInt();
 }
 
 bool Appointments::locate(int code)
 {
-    return m_cache.locate(QStringLiteral("CODIGO"), {code});
+    return m_cache.locate(appointment::code, {code});
 }
 
 } // namespace lx::agenda

@@ -33,7 +33,8 @@ public:
 
     /// Only the appointments whose title holds text, in any case.
     void searchTitle(const QString &text);
-    /// Only the appointments of the day typed as dd/MM/yyyy.
+    /// Only the appointments of the day typed as dd/MM/yyyy; a text that is no day
+    /// ("  /  /    ", "31/02/2024") throws DbError and the list stays as it was.
     void searchDate(const QString &text);
     /// Every appointment again.
     void showAll();
@@ -47,8 +48,6 @@ public:
     static QString dateFilter(const QString &text);
 
 private:
-    void setSearch(const QString &filter);
-
     TableCache &m_cache;
 };
 

@@ -1,6 +1,7 @@
 #include "agenda/core/appointmentsreport.h"
 
 #include "db/dberror.h"
+#include "db/fieldformat.h"
 #include "db/queryresult.h"
 
 #include <QDate>
@@ -10,14 +11,6 @@
 namespace lx::agenda {
 
 namespace {
-
-QDate toDate(const QString &text)
-{
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        throw DbError(QStringLiteral("'%1' não é uma data válida.").arg(text));
-    return d;
-}
 
 QTime toTime(const QString &text)
 {
@@ -38,7 +31,7 @@ QString AppointmentsPeriod::label() const
 
 QVariantList AppointmentsPeriod::values() const
 {
-    return {toDate(firstDay), toDate(lastDay), toTime(firstTime), toTime(lastTime)};
+    return {requireDate(firstDay), requireDate(lastDay), toTime(firstTime), toTime(lastTime)};
 }
 
 const QStringList AppointmentsReportQuery::lines{

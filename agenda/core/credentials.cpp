@@ -1,13 +1,19 @@
 #include "agenda/core/credentials.h"
 
+#include "db/columns.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
 
 namespace lx::agenda {
 
+using namespace columns;
+
 namespace {
-const QString kFields = QStringLiteral("USULOGIN;USUSENHA");
+QString accountFields()
+{
+    return account::login + QLatin1Char(';') + account::password;
 }
+} // namespace
 
 QString upperCredential(const QString &text)
 {
@@ -21,13 +27,13 @@ QString upperCredential(const QString &text)
 bool hasDefaultAccount(TableCache &users)
 {
     users.open();
-    return users.locate(kFields, {defaultLogin, defaultLogin});
+    return users.locate(accountFields(), {defaultLogin, defaultLogin});
 }
 
 bool locateAccount(TableCache &users, const QString &login, const QString &password)
 {
     users.open();
-    return users.locate(kFields, {upperCredential(login), upperCredential(password)});
+    return users.locate(accountFields(), {upperCredential(login), upperCredential(password)});
 }
 
 CredentialChange changeCredentials(TableCache &users, const QString &login, const QString &password,
@@ -39,8 +45,8 @@ CredentialChange changeCredentials(TableCache &users, const QString &login, cons
     if (newPassword != repeatPassword)
         return CredentialChange::RepeatMismatch;
     users.edit();
-    users.setValue(QStringLiteral("USULOGIN"), upperCredential(newLogin));
-    users.setValue(QStringLiteral("USUSENHA"), upperCredential(newPassword));
+    users.setValue(account::login, upperCredential(newLogin));
+    users.setValue(account::password, upperCredential(newPassword));
     // A refused change must not linger in the cache, where sign-in would accept it.
     saveRow(users, OnRefusal::Drop);
     return CredentialChange::Changed;

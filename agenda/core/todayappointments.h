@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/clock.h"
 #include "db/queryresult.h"
 
 #include <QDate>
@@ -15,7 +16,7 @@ public:
     explicit TodayAppointments(Connection *connection, QObject *parent = nullptr);
 
     /// Reads the appointments of day; a failure leaves the list empty and throws DbError.
-    void reload(const QDate &day = QDate::currentDate());
+    void reload(const QDate &day = clock::today());
 
     static const QString sqlText;
 };

@@ -19,7 +19,8 @@ struct ColumnPlace
     double left;
     double width;
 };
-constexpr ColumnPlace columns[] = {{0, 48}, {48, 24}, {72, 24}, {96, 56}, {152, 38}};
+// A phone column holds the longest number, "(011)98765-4321", with room to spare.
+constexpr ColumnPlace columns[] = {{0, 48}, {48, 26}, {74, 26}, {100, 52}, {152, 38}};
 
 double textWidthMm(const QString &text, const QFont &font)
 {

@@ -59,7 +59,7 @@ QVariant TableCache::convert(int field, const QVariant &v) const
         else if (v.metaType().id() == QMetaType::QDateTime)
             d = v.toDateTime().date();
         else if (isText)
-            d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+            d = parseDate(text);
         if (!d.isValid())
             throw bad();
         return d;

@@ -43,6 +43,12 @@ QString useOwnFirebirdRoot(const QString &folder)
             continue;
         const QString absolute = QDir(root).absolutePath();
         qputenv("FIREBIRD", QFile::encodeName(absolute));
+        // An installed suite shares the engine's lock files among the users of its group: its
+        // root then holds "lock", leading to a folder they all may write. Without it the
+        // engine keeps its default (/tmp/firebird), which only the user who made it may use.
+        const QFileInfo lock(QDir(absolute).filePath(QStringLiteral("lock")));
+        if (lock.isDir() && qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(lock.canonicalFilePath()));
         return absolute;
     }
     return {};
@@ -72,7 +78,7 @@ DatabaseLocation locateDatabase(const QString &aliasFile, const QString &program
 
 Connection::Connection(const QString &name)
     : m_name(name), m_qtName(QStringLiteral("%1#%2").arg(name).arg(g_serial.fetchAndAddRelaxed(1))),
-      m_params(designTimeParams())
+      m_params(designTimeParams()), m_account(builtInCredentials())
 {
     QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_qtName);
     applyParams();
@@ -93,8 +99,8 @@ Connection::Params Connection::designTimeParams()
         {"DriverName", "Interbase"},
         {"Database", "C:\\Lembrix QOR\\FINANCEIRO.GDB"},
         {"RoleName", "RoleName"},
-        {"User_Name", "sysdba"},
-        {"Password", "vorpaldex"},
+        {"User_Name", builtInCredentials().user.toLower()},
+        {"Password", builtInCredentials().password},
         {"ServerCharSet", ""},
         {"SQLDialect", "3"},
         {"BlobSize", "-1"},
@@ -117,14 +123,20 @@ QString Connection::param(const QString &key) const
 
 void Connection::setUp(const QString &aliasFile, const QString &folder)
 {
+    setUp(aliasFile, folder, readCredentials(credentialsFile()));
+}
+
+void Connection::setUp(const QString &aliasFile, const QString &folder, const Credentials &account)
+{
     const DatabaseLocation loc = locateDatabase(aliasFile, folder);
     if (loc.aliasUnreadable)
         throw DbError(loc.error);
     close();
+    m_account = account;
     m_params = {
         {"Database", loc.path},
-        {"User_name", "SYSDBA"},
-        {"Password", "vorpaldex"},
+        {"User_name", account.user},
+        {"Password", account.password},
         {"SQLDialect", "3"},
     };
     applyParams();
@@ -147,8 +159,12 @@ void Connection::ensureOpen()
     QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
     if (db.isOpen())
         return;
-    if (!db.open())
-        throw sqlError(db.lastError(), databasePath());
+    if (db.open())
+        return;
+    const DbError e = sqlError(db.lastError(), databasePath());
+    if (e.kind() == DbError::LoginRefused)
+        throw DbError(loginRefusedMessage(m_account), e.details(), e.kind());
+    throw e;
 }
 
 void Connection::close()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/credentials.h"
+
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -29,7 +31,8 @@ QString programFolder();
 /// in Classic mode, so both programs share one database file, and leaves the machine's own
 /// configuration alone. Call it first thing in main(), before any connection: the engine reads
 /// its configuration once. Returns the folder now in FIREBIRD, empty when none was found (the
-/// environment is then left as it was).
+/// environment is then left as it was). A "lock" folder in the root (the installed suite's)
+/// becomes FIREBIRD_LOCK, unless that is set already.
 QString useOwnFirebirdRoot(const QString &programFolder);
 
 /// Applies the path rule. The alias line is taken whole (no trimming); only the alias branch
@@ -50,9 +53,13 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     /// The start-up set-up: find the database, put in the four run-time parameters and connect.
-    /// Throws DbError when the alias file cannot be read (the design-time list stays in place
-    /// and nothing is connected) or when connecting fails (the parameters stay in place).
+    /// The account is the credentials file's (credentialsFile()), or the programs' own without
+    /// one. Throws DbError when the alias file or the credentials file cannot be read (the
+    /// design-time list stays in place and nothing is connected) or when connecting fails (the
+    /// parameters stay in place).
     void setUp(const QString &aliasFile, const QString &programFolder);
+    /// The same with the account given (tests' administration connections).
+    void setUp(const QString &aliasFile, const QString &programFolder, const Credentials &account);
 
     /// Connects with the parameters in place unless already connected; throws DbError.
     void ensureOpen();
@@ -80,6 +87,7 @@ private:
     QString m_name;
     QString m_qtName;
     Params m_params;
+    Credentials m_account; ///< whom the run-time parameters log in as, and from which file
     Transaction *m_transaction = nullptr; ///< the outer transaction open on this connection
 };
 

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace lx {
 
 namespace {
@@ -36,6 +38,38 @@ QString creationHint(const QString &file)
         .arg(file.isEmpty() ? QStringLiteral("CAMINHO") : file);
 }
 
+/// A database file the engine could not open: held by another program, missing, or not one
+/// it can read.
+DbError fileError(const QString &serverText, const QString &host, const QString &file)
+{
+    const QString t = serverText.toLower();
+    auto has = [&](const char *words) { return t.contains(QLatin1String(words)); };
+    // The file the engine names is the one it tried; the path asked for otherwise.
+    QString tried = capture(serverText, QStringLiteral("for file \"([^\"]*)\""));
+    if (tried.isEmpty())
+        tried = capture(serverText, QStringLiteral("file (.*) is not a valid database"));
+    if (tried.isEmpty())
+        tried = file;
+    const QString shown = host.isEmpty() ? tried : host + QLatin1Char(':') + tried;
+    if (has("during \"lock\" operation") || has("already opened") ||
+        has("incompatible with current"))
+        return DbError(QStringLiteral("O banco de dados %1 já está aberto por outro programa "
+                                      "que não o compartilha.\nFeche o outro programa e "
+                                      "tente de novo.")
+                           .arg(shown),
+                       serverText, DbError::DatabaseInUse);
+    if (has("no such file or directory") || has("cannot find the file") ||
+        has("cannot find the path"))
+        return DbError(QStringLiteral("O arquivo do banco de dados não foi encontrado: %1\n%2")
+                           .arg(shown, creationHint(tried)),
+                       serverText, DbError::DatabaseMissing);
+    return DbError(QStringLiteral("O arquivo %1 não pôde ser aberto como banco de dados: "
+                                  "falta permissão de leitura e escrita, ou ele não é um "
+                                  "banco de dados do Firebird.\n%2")
+                       .arg(shown, creationHint(QString())),
+                   serverText, DbError::DatabaseUnreadable);
+}
+
 } // namespace
 
 QString sqlErrorText(const QSqlError &error)
@@ -64,32 +98,8 @@ DbError serverError(const QString &serverText, const QString &databasePath)
         return DbError(parts[2].trimmed(), serverText);
 
     if (has("i/o error during") || has("is not a valid database") ||
-        has("unsupported on-disk structure")) {
-        // The file the engine names is the one it tried; the path asked for otherwise.
-        QString tried = capture(serverText, QStringLiteral("for file \"([^\"]*)\""));
-        if (tried.isEmpty())
-            tried = capture(serverText, QStringLiteral("file (.*) is not a valid database"));
-        if (tried.isEmpty())
-            tried = file;
-        const QString shown = host.isEmpty() ? tried : host + QLatin1Char(':') + tried;
-        if (has("during \"lock\" operation") || has("already opened") ||
-            has("incompatible with current"))
-            return DbError(QStringLiteral("O banco de dados %1 já está aberto por outro programa "
-                                          "que não o compartilha.\nFeche o outro programa e "
-                                          "tente de novo.")
-                               .arg(shown),
-                           serverText, DbError::DatabaseInUse);
-        if (has("no such file or directory") || has("cannot find the file") ||
-            has("cannot find the path"))
-            return DbError(QStringLiteral("O arquivo do banco de dados não foi encontrado: %1\n%2")
-                               .arg(shown, creationHint(tried)),
-                           serverText, DbError::DatabaseMissing);
-        return DbError(QStringLiteral("O arquivo %1 não pôde ser aberto como banco de dados: "
-                                      "falta permissão de leitura e escrita, ou ele não é um "
-                                      "banco de dados do Firebird.\n%2")
-                           .arg(shown, creationHint(QString())),
-                       serverText, DbError::DatabaseUnreadable);
-    }
+        has("unsupported on-disk structure"))
+        return fileError(serverText, host, file);
     if (has("unable to complete network request") || has("failed to establish a connection") ||
         has("connection refused") || has("connection rejected by remote interface") ||
         has("error reading data from the connection") ||
@@ -107,9 +117,9 @@ DbError serverError(const QString &serverText, const QString &databasePath)
     }
     if (has("user name and password are not defined") || has("login failed") ||
         has("password is not valid")) {
+        // The connection names the account and where it came from (loginRefusedMessage).
         return DbError(QStringLiteral("O servidor do banco de dados recusou o usuário e a senha "
-                                      "da conexão.\nA senha do usuário SYSDBA no servidor deve "
-                                      "ser a do Lembrix QOR."),
+                                      "da conexão."),
                        serverText, DbError::LoginRefused);
     }
     if (has("violation of primary or unique key constraint")) {
@@ -147,7 +157,47 @@ DbError serverError(const QString &serverText, const QString &databasePath)
         return DbError(QStringLiteral("Um valor está fora do intervalo que o campo aceita."),
                        serverText, DbError::Conversion);
     }
+    if (has("no permission for") || has("there is no privilege for this operation"))
+        return DbError(QStringLiteral("A conta com que o programa entra no banco de dados não tem "
+                                      "permissão para esta operação."),
+                       serverText);
     return DbError(QStringLiteral("O banco de dados não pôde concluir a operação."), serverText);
+}
+
+DbError creationError(const QString &serverText, const QString &databasePath)
+{
+    const QString t = serverText.toLower();
+    auto has = [&](const char *words) { return t.contains(QLatin1String(words)); };
+    QString host, file;
+    splitServer(databasePath, &host, &file);
+    const int cut =
+        std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\')));
+    QString folder = cut > 0 ? file.left(cut) : (cut == 0 ? file.left(1) : QStringLiteral("."));
+    if (!host.isEmpty())
+        folder = host + QLatin1Char(':') + folder;
+
+    if (has("file exists"))
+        return DbError(
+            QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(databasePath),
+            serverText);
+    if (has("no such file or directory") || has("cannot find the path") ||
+        has("cannot find the file"))
+        return DbError(QStringLiteral("Não foi possível criar o banco de dados %1: a pasta %2 não "
+                                      "existe.")
+                           .arg(databasePath, folder),
+                       serverText);
+    if (has("permission denied") || has("access is denied") || has("read-only file system") ||
+        has("operation not permitted"))
+        return DbError(QStringLiteral("Não foi possível criar o banco de dados %1: falta "
+                                      "permissão para criar arquivos na pasta %2.")
+                           .arg(databasePath, folder),
+                       serverText);
+    if (has("i/o error during"))
+        return DbError(
+            QStringLiteral("Não foi possível criar o banco de dados %1.").arg(databasePath),
+            serverText);
+    // An unreachable server or a refused login reads as it does when connecting.
+    return serverError(serverText, databasePath);
 }
 
 } // namespace lx

@@ -52,4 +52,9 @@ DbError sqlError(const QSqlError &error, const QString &databasePath = {});
 /// The same for the server's text alone.
 DbError serverError(const QString &serverText, const QString &databasePath = {});
 
+/// A database file that could not be created at databasePath, as the user reads it: the
+/// folder is missing, there is no permission to write in it, or the file exists already; the
+/// server's own text as the details.
+DbError creationError(const QString &serverText, const QString &databasePath);
+
 } // namespace lx

@@ -1,8 +1,12 @@
 #include "db/fieldformat.h"
 
-#include <QDate>
+#include "db/dberror.h"
+
 #include <QLocale>
+#include <QStringList>
 #include <QTime>
+
+#include <cmath>
 
 namespace lx {
 
@@ -50,7 +54,54 @@ QString withoutCurrency(QString t, const QLocale &locale)
     return minus + t;
 }
 
+/// The number of a date part: only digits, between minDigits and maxDigits of them, once the
+/// blanks around them are dropped; -1 otherwise.
+int datePart(const QString &part, int minDigits, int maxDigits)
+{
+    const QString t = part.trimmed();
+    if (t.size() < minDigits || t.size() > maxDigits)
+        return -1;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    return t.toInt();
+}
+
 } // namespace
+
+QDate parseDate(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    const int day = datePart(parts[0], 1, 2);
+    const int month = datePart(parts[1], 1, 2);
+    const int year = datePart(parts[2], 4, 4);
+    if (day < 0 || month < 0 || year < 0)
+        return {};
+    return QDate(year, month, day);
+}
+
+QDate requireDate(const QString &text)
+{
+    const QDate date = parseDate(text);
+    if (!date.isValid())
+        throw DbError(QStringLiteral("'%1' não é uma data válida.").arg(text));
+    return date;
+}
+
+QString formatDate(const QDate &date)
+{
+    return date.toString(dateFormat);
+}
+
+double roundToCents(double value)
+{
+    // To a millionth first, which drops the binary noise (1.005 is held as 1.00499999…), then
+    // to the cent; std::round takes halves away from zero.
+    const double millionths = std::round(value * 1e6);
+    return std::round(millionths / 1e4) / 100.0;
+}
 
 bool parseNumber(const QString &text, double *value, const QLocale &locale)
 {
@@ -76,7 +127,7 @@ QString displayText(FieldType type, const QVariant &value)
     case FieldType::Float:
         return QLocale().toString(value.toDouble(), 'g', 15);
     case FieldType::Date:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return formatDate(value.toDate());
     case FieldType::Time:
         return value.toTime().toString(QStringLiteral("HH:mm"));
     case FieldType::Integer:

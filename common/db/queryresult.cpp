@@ -2,43 +2,9 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
-#include "db/fieldformat.h"
-
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-#include <optional>
+#include "db/query.h"
 
 namespace lx {
-
-namespace {
-
-FieldType typeOf(QMetaType t)
-{
-    switch (t.id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QTime:
-        return FieldType::Time;
-    default:
-        return FieldType::Text;
-    }
-}
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-} // namespace
 
 QueryResult::QueryResult(Connection *connection, const QString &sql, QObject *parent)
     : QObject(parent), m_conn(connection), m_sql(sql)
@@ -46,88 +12,30 @@ QueryResult::QueryResult(Connection *connection, const QString &sql, QObject *pa
 
 void QueryResult::open(const QVariantList &values)
 {
-    std::optional<QSqlError> err;
-    std::vector<QVariantList> rows;
-    QStringList names;
-    QList<FieldType> types;
+    Rows rows;
     try {
-        m_conn->ensureOpen();
+        rows = query::rows(*m_conn, m_sql, values);
     } catch (const DbError &) {
-        replace({}, {}, {}, false);
+        replace({}, false);
         throw;
     }
-    {
-        QSqlQuery q(m_conn->database());
-        q.setForwardOnly(true);
-        bool ok = q.prepare(m_sql);
-        if (ok) {
-            for (int i = 0; i < values.size(); ++i)
-                q.bindValue(i, values[i]);
-            ok = q.exec();
-        }
-        if (ok) {
-            const QSqlRecord rec = q.record();
-            for (int c = 0; c < rec.count(); ++c) {
-                names << rec.fieldName(c);
-                types << typeOf(rec.field(c).metaType());
-            }
-            while (q.next()) {
-                QVariantList row;
-                row.reserve(rec.count());
-                for (int c = 0; c < rec.count(); ++c)
-                    row << q.value(c);
-                rows.push_back(std::move(row));
-            }
-            ok = !q.lastError().isValid();
-        }
-        if (!ok)
-            err = q.lastError();
-        q.finish();
-    }
-    if (err) {
-        replace({}, {}, {}, false);
-        throw sqlError(*err);
-    }
-    replace(std::move(rows), names, types, true);
+    replace(std::move(rows), true);
 }
 
 void QueryResult::close()
 {
-    replace({}, m_names, m_types, false);
+    Rows none;
+    none.names = m_data.names;
+    none.types = m_data.types;
+    replace(std::move(none), false);
 }
 
-void QueryResult::replace(std::vector<QVariantList> rows, QStringList names, QList<FieldType> types,
-                          bool open)
+void QueryResult::replace(Rows rows, bool open)
 {
     emit aboutToReset();
-    m_rows = std::move(rows);
-    m_names = names;
-    m_types = types;
+    m_data = std::move(rows);
     m_open = open;
     emit reset();
-}
-
-int QueryResult::columnIndex(const QString &name) const
-{
-    for (int c = 0; c < m_names.size(); ++c)
-        if (m_names[c].compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
-QVariant QueryResult::value(int row, int column) const
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return {};
-    return m_rows[size_t(row)].value(column);
-}
-
-QVariant QueryResult::value(int row, const QString &column) const
-{
-    const int c = columnIndex(column);
-    if (c < 0)
-        throw DbError(QStringLiteral("Campo '%1' não encontrado.").arg(column));
-    return value(row, c);
 }
 
 QueryModel::QueryModel(QueryResult *result, const QList<Column> &columns, QObject *parent)
@@ -159,32 +67,6 @@ QVariant QueryModel::fieldValue(int row, int field) const
 FieldType QueryModel::fieldType(int field) const
 {
     return m_result->columnType(field);
-}
-
-QString positionalPlaceholders(const QString &sql)
-{
-    QString out;
-    out.reserve(sql.size());
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            out += c;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            out += c;
-        } else if (c == QLatin1Char(':') && i + 1 < sql.size() && isNameChar(sql[i + 1]) &&
-                   (i == 0 || !isNameChar(sql[i - 1]))) {
-            out += QLatin1Char('?');
-            while (i + 1 < sql.size() && isNameChar(sql[i + 1]))
-                ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace lx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/gridmodel.h"
+#include "db/query.h"
 #include "db/schema.h"
 
 #include <QList>
@@ -13,8 +14,8 @@ namespace lx {
 
 class Connection;
 
-/// The rows of one SELECT held in memory: run with positional values, read forward-only to
-/// the end, and the statement released at once so no transaction stays open behind it.
+/// The rows of one SELECT held in memory, for models and reports: read by query::rows (values
+/// by position, every row read, the statement released at once).
 class QueryResult : public QObject
 {
     Q_OBJECT
@@ -31,36 +32,32 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    int rowCount() const { return int(m_rows.size()); }
-    int columnCount() const { return int(m_names.size()); }
-    QString columnName(int column) const { return m_names.value(column); }
+    int rowCount() const { return m_data.count(); }
+    int columnCount() const { return int(m_data.names.size()); }
+    QString columnName(int column) const { return m_data.names.value(column); }
     /// -1 when there is no such column (names compare case-insensitively).
-    int columnIndex(const QString &name) const;
-    FieldType columnType(int column) const { return m_types.value(column, FieldType::Text); }
+    int columnIndex(const QString &name) const { return m_data.columnIndex(name); }
+    FieldType columnType(int column) const
+    {
+        return m_data.types.value(column, FieldType::Text);
+    }
 
-    QVariant value(int row, int column) const;
+    QVariant value(int row, int column) const { return m_data.value(row, column); }
     /// Throws DbError naming the column when there is none.
-    QVariant value(int row, const QString &column) const;
+    QVariant value(int row, const QString &column) const { return m_data.value(row, column); }
 
 signals:
     void aboutToReset();
     void reset();
 
 private:
-    void replace(std::vector<QVariantList> rows, QStringList names, QList<FieldType> types,
-                 bool open);
+    void replace(Rows rows, bool open);
 
     Connection *m_conn;
     QString m_sql;
     bool m_open = false;
-    QStringList m_names;
-    QList<FieldType> m_types;
-    std::vector<QVariantList> m_rows;
+    Rows m_data;
 };
-
-/// sql with every :name placeholder outside quoted text replaced by ?, in the order they
-/// stand: a name that stands twice takes a value at each place.
-QString positionalPlaceholders(const QString &sql);
 
 /// A read-only table model over a query result, with chosen columns and titles; a column
 /// whose field the result lacks shows empty.

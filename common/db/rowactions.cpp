@@ -92,6 +92,31 @@ void deleteRow(TableCache &cache, const std::function<void()> &effects)
     }
 }
 
+void refreshKeepingRow(TableCache &cache)
+{
+    const QVariant code = cache.isOpen() && !cache.isEmpty() ? cache.value(0) : QVariant();
+    cache.refresh();
+    if (!code.isNull())
+        cache.locate(cache.fieldDef(0).name, {code});
+}
+
+QString firstEmptyField(TableCache &cache, const QStringList &fields)
+{
+    cache.updateRecord();
+    for (const QString &field : fields) {
+        const QVariant v = cache.value(field);
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+            return field;
+    }
+    return {};
+}
+
+QString fillInText(const TableCache &cache, const QString &field)
+{
+    return QStringLiteral("Preencha o campo '%1'.")
+        .arg(cache.fieldDef(cache.requireField(field)).displayName());
+}
+
 void cancelRow(TableCache &cache)
 {
     cache.cancel();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 
 namespace lx {
@@ -27,5 +30,17 @@ void deleteRow(TableCache &cache, const std::function<void()> &effects = {});
 /// Drops the row being edited. A change that the server refused earlier and that is still
 /// pending is dropped too, by reading the table again.
 void cancelRow(TableCache &cache);
+
+/// Reads the table again and makes the row that was current current again, found by its code
+/// (the first field); where it is gone or hidden, the first row is current.
+void refreshKeepingRow(TableCache &cache);
+
+/// The first of fields that the row being edited leaves empty (no value, or text of blanks
+/// only), after the bound controls have written what was typed; empty when all are filled.
+QString firstEmptyField(TableCache &cache, const QStringList &fields);
+
+/// "Preencha o campo 'Tipo'.": the refusal of a row that leaves field empty, naming the field
+/// as the windows label it.
+QString fillInText(const TableCache &cache, const QString &field);
 
 } // namespace lx

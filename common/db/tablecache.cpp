@@ -97,6 +97,11 @@ void TableCache::setCondition(const QString &sqlCondition, const QVariantList &v
     m_conditionValues = values;
 }
 
+void TableCache::setOrder(const QString &sqlOrder)
+{
+    m_order = sqlOrder;
+}
+
 void TableCache::open()
 {
     if (isOpen())
@@ -109,6 +114,8 @@ void TableCache::open()
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), m_table);
     if (!m_condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_condition;
+    if (!m_order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + m_order;
 
     QSqlQuery q(m_conn->database());
     q.setForwardOnly(true);

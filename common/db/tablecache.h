@@ -63,6 +63,8 @@ public:
     /// Reads only the rows that satisfy an SQL condition with positional values; takes effect
     /// at the next open.
     void setCondition(const QString &sqlCondition, const QVariantList &values = {});
+    /// Reads the rows in this order (an SQL ORDER BY list); takes effect at the next open.
+    void setOrder(const QString &sqlOrder);
 
     // --- lifecycle ----------------------------------------------------------------------
     /// Reads the whole table unless already open; the first row becomes current.
@@ -214,6 +216,7 @@ private:
     std::vector<int> m_view;
     QString m_condition;
     QVariantList m_conditionValues;
+    QString m_order;
 
     State m_state = Inactive;
     int m_cur = -1;

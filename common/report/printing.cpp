@@ -2,6 +2,7 @@
 
 #include "db/dberror.h"
 
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -53,6 +54,38 @@ void printOnDefaultPrinter(const QString &jobName, const std::function<void(QPri
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         throw DbError(
             QStringLiteral("A impressão na impressora \"%1\" falhou.").arg(info.printerName()));
+}
+
+bool printWithDialog(QWidget *parent, const QString &jobName, int pageCount,
+                     const std::function<void(QPrinter &)> &setUp,
+                     const std::function<void(QPrinter &, int, int)> &paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer);
+    printer.setDocName(jobName);
+    if (!divertedPath().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(divertedPath());
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, pageCount);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        // The dialog may have changed the paper: the report is laid out for its own.
+        setUp(printer);
+    }
+    int from = 0;
+    int to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    }
+    ++jobCount();
+    paint(printer, from, to);
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw DbError(QStringLiteral("A impressão de \"%1\" falhou.").arg(jobName));
+    return true;
 }
 
 void divertPrintingToPdf(const QString &path)

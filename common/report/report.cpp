@@ -114,37 +114,81 @@ FieldType printType(const QueryResult &rows, int column)
     return money.value(rows.columnName(column).toUpper(), type);
 }
 
-/// Lays the report out on the target: the title band at the top of the first page, then the
-/// detail bands, a new page whenever the next band would cross the bottom margin.
-int layOut(Report &report, PageTarget &target)
+/// Bands in print order: index 0 is the title band, index r + 1 the detail band of row r.
+int bandCount(const Report &report)
 {
-    if (!target.begin())
-        throw DbError(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
-    QPainter &p = target.painter();
-    const double sx = target.dpiX() / kMmPerInch;
-    const double sy = target.dpiY() / kMmPerInch;
-    const QMarginsF margins = report.margins();
-    const double pageHeight = report.pageSize().size(QPageSize::Millimeter).height();
-    const double top = margins.top();
-    const double bottom = pageHeight - margins.bottom();
-    const double left = margins.left();
-    const double width = report.contentWidth();
-    const QueryResult *rows = report.rows();
+    return 1 + (report.rows() ? report.rows()->rowCount() : 0);
+}
 
-    auto toDevice = [&](const QRectF &mm) {
-        return QRectF(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy);
-    };
+Band &bandAt(Report &report, int index)
+{
+    return index == 0 ? report.titleBand() : report.detailBand();
+}
 
-    auto drawBand = [&](Band &band, int row, double y) {
-        const QRectF bandRect(left, y, width, band.height());
+/// Runs the handler of the band at index, as just before it prints.
+Band &prepareBand(Report &report, int index)
+{
+    Band &band = bandAt(report, index);
+    if (band.beforePrint)
+        band.beforePrint(band, index - 1);
+    return band;
+}
+
+/// Where bands go down the pages: each below the one before, or at the top of a new page
+/// when it would cross the bottom margin. A page holds at least one band.
+class Flow
+{
+public:
+    explicit Flow(const Report &report)
+        : m_top(report.margins().top()),
+          m_bottom(report.pageSize().size(QPageSize::Millimeter).height() -
+                   report.margins().bottom()),
+          m_y(m_top)
+    {}
+
+    /// Places a band of that height; true when it opens a new page. bandTop() is then where
+    /// it goes.
+    bool place(double height)
+    {
+        const bool newPage = m_pageHasBand && m_y + height > m_bottom + 1e-6;
+        if (newPage)
+            m_y = m_top;
+        m_bandTop = m_y;
+        m_y += height;
+        m_pageHasBand = true;
+        return newPage;
+    }
+    double bandTop() const { return m_bandTop; }
+
+private:
+    double m_top;
+    double m_bottom;
+    double m_y;
+    double m_bandTop = 0;
+    bool m_pageHasBand = false;
+};
+
+/// Paints bands, placed in millimetres, on a device of the given resolution.
+class BandPainter
+{
+public:
+    BandPainter(const Report &report, QPainter &painter, double dpiX, double dpiY)
+        : m_report(report), m_painter(painter), m_sx(dpiX / kMmPerInch), m_sy(dpiY / kMmPerInch),
+          m_left(report.margins().left()), m_width(report.contentWidth())
+    {}
+
+    void draw(const Band &band, int row, double y)
+    {
+        QPainter &p = m_painter;
+        const QRectF bandRect(m_left, y, m_width, band.height());
         if (band.color().alpha() > 0)
             p.fillRect(toDevice(bandRect), band.color());
         for (const auto &item : band.items()) {
-            const QRectF r = toDevice(item->rect.translated(left, y));
+            const QRectF r = toDevice(item->rect.translated(m_left, y));
             if (item->background.alpha() > 0)
                 p.fillRect(r, item->background);
             const QString text =
-                item->kind == Item::Label ? item->text : report.fieldText(*item, row);
+                item->kind == Item::Label ? item->text : m_report.fieldText(*item, row);
             if (text.isEmpty())
                 continue;
             p.setFont(item->font);
@@ -156,30 +200,50 @@ int layOut(Report &report, PageTarget &target)
                                       : text;
             p.drawText(r, int(item->alignment) | Qt::TextSingleLine, shown);
         }
-    };
+    }
 
-    int pages = 1;
-    double y = top;
-    bool pageHasBand = false;
-    auto place = [&](Band &band, int row) {
-        if (band.beforePrint)
-            band.beforePrint(band, row);
-        if (pageHasBand && y + band.height() > bottom + 1e-6) {
+private:
+    QRectF toDevice(const QRectF &mm) const
+    {
+        return QRectF(mm.x() * m_sx, mm.y() * m_sy, mm.width() * m_sx, mm.height() * m_sy);
+    }
+
+    const Report &m_report;
+    QPainter &m_painter;
+    double m_sx;
+    double m_sy;
+    double m_left;
+    double m_width;
+};
+
+/// Lays the report out on the target and draws it, page after page: the title band at the
+/// top of the first page, then the detail bands. Pages outside [fromPage, toPage] (1-based,
+/// 0 for no limit) are laid out but not drawn.
+int layOut(Report &report, PageTarget &target, int fromPage = 0, int toPage = 0)
+{
+    if (!target.begin())
+        throw DbError(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+    BandPainter painter(report, target.painter(), target.dpiX(), target.dpiY());
+    Flow flow(report);
+    auto wanted = [&](int page) {
+        return (fromPage <= 0 || page >= fromPage) && (toPage <= 0 || page <= toPage);
+    };
+    int page = 1;
+    int devicePage = 0; // the page drawn on the device's current page, 0 before any
+    const int count = bandCount(report);
+    for (int i = 0; i < count; ++i) {
+        Band &band = prepareBand(report, i);
+        if (flow.place(band.height()))
+            ++page;
+        if (!wanted(page))
+            continue;
+        if (devicePage != 0 && devicePage != page)
             target.newPage();
-            ++pages;
-            y = top;
-        }
-        drawBand(band, row, y);
-        y += band.height();
-        pageHasBand = true;
-    };
-
-    place(report.titleBand(), -1);
-    const int count = rows ? rows->rowCount() : 0;
-    for (int row = 0; row < count; ++row)
-        place(report.detailBand(), row);
+        devicePage = page;
+        painter.draw(band, i - 1, flow.bandTop());
+    }
     target.end();
-    return pages;
+    return page;
 }
 
 } // namespace
@@ -233,10 +297,10 @@ double Report::contentWidth() const
     return pageSize().size(QPageSize::Millimeter).width() - m_margins.left() - m_margins.right();
 }
 
-int Report::render(QPagedPaintDevice &device)
+int Report::render(QPagedPaintDevice &device, int fromPage, int toPage)
 {
     DeviceTarget target(device);
-    return layOut(*this, target);
+    return layOut(*this, target, fromPage, toPage);
 }
 
 QList<QImage> Report::pageImages(int dpi)
@@ -290,6 +354,65 @@ QFont Report::font(double pointSize, bool bold)
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;
+}
+
+PageLayout::PageLayout(Report &report) : m_report(report)
+{
+    Flow flow(report);
+    m_bandCount = bandCount(report);
+    m_firstBand.push_back(0);
+    for (int i = 0; i < m_bandCount; ++i)
+        if (flow.place(prepareBand(report, i).height()))
+            m_firstBand.push_back(i);
+    m_nextBand = m_bandCount;
+}
+
+QSizeF PageLayout::pageSizeMm() const
+{
+    return m_report.pageSize().size(QPageSize::Millimeter);
+}
+
+void PageLayout::drawPage(int page, QPainter &painter, double dpiX, double dpiY)
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    const int first = m_firstBand[size_t(page)];
+    const int end = page + 1 < pageCount() ? m_firstBand[size_t(page) + 1] : m_bandCount;
+    // The handlers keep state from band to band (the row shading): going back means going
+    // through them again from the title band.
+    if (m_nextBand > first)
+        m_nextBand = 0;
+    for (; m_nextBand < first; ++m_nextBand)
+        prepareBand(m_report, m_nextBand);
+    BandPainter bands(m_report, painter, dpiX, dpiY);
+    Flow flow(m_report);
+    for (; m_nextBand < end; ++m_nextBand) {
+        const Band &band = prepareBand(m_report, m_nextBand);
+        flow.place(band.height());
+        bands.draw(band, m_nextBand - 1, flow.bandTop());
+    }
+}
+
+QImage PageLayout::pageImage(int page, double dpi, double devicePixelRatio)
+{
+    const QSizeF mm = pageSizeMm();
+    const double pixelsPerMm = dpi * devicePixelRatio / kMmPerInch;
+    QImage image(QSize(int(std::lround(mm.width() * pixelsPerMm)),
+                       int(std::lround(mm.height() * pixelsPerMm))),
+                 QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::white);
+    image.setDevicePixelRatio(devicePixelRatio);
+    // Fonts are sized in points against the image's logical resolution, as on a printer.
+    const int dpm = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawPage(page, painter, dpi, dpi);
+    return image;
 }
 
 } // namespace lx::report

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace lx {
 class QueryResult;
@@ -108,10 +109,12 @@ public:
     /// The printable width inside the margins, millimetres.
     double contentWidth() const;
 
-    /// Draws every page on device (a printer or a PDF writer); runs the bands' handlers in
-    /// print order. Returns the number of pages. Throws lx::DbError when the device cannot be
-    /// painted on.
-    int render(QPagedPaintDevice &device);
+    /// Draws every page on device (a printer or a PDF writer), one page after the other;
+    /// runs the bands' handlers in print order. With fromPage and toPage (1-based, both
+    /// included; 0 for no limit) only those pages reach the device, the handlers still run
+    /// for every band. Returns the number of pages the report has. Throws lx::DbError when
+    /// the device cannot be painted on.
+    int render(QPagedPaintDevice &device, int fromPage = 0, int toPage = 0);
     /// The same pages as images at dpi dots per inch, white background.
     QList<QImage> pageImages(int dpi = 96);
     /// Writes the report to a PDF file. Throws lx::DbError when the file cannot be written.
@@ -130,6 +133,35 @@ private:
     Band m_title_band{QStringLiteral("QRBand1"), 30.0};
     Band m_detail_band{QStringLiteral("QRBand2"), 6.0};
     const QueryResult *m_rows = nullptr;
+};
+
+/// The report laid out once: where each page begins. Laying out runs the bands' handlers in
+/// print order and draws nothing, so it costs little even for thousands of pages. Each page is
+/// then drawn on its own, in any order: the handlers run again, from the title band, up to the
+/// page (in order, as a whole print runs them), so a page looks as it does on paper. Drawing
+/// the pages one after the other runs each handler once more. The report and its rows must not
+/// change while the layout is in use.
+class PageLayout
+{
+public:
+    explicit PageLayout(Report &report);
+
+    int pageCount() const { return int(m_firstBand.size()); }
+    /// The page's size in millimetres.
+    QSizeF pageSizeMm() const;
+
+    /// Draws page (0-based) on painter, whose device has dpiX by dpiY dots per inch, with
+    /// the page's corner at the painter's origin. The painter's font and pen change.
+    void drawPage(int page, QPainter &painter, double dpiX, double dpiY);
+    /// The page as an image at dpi dots per inch (logical, times devicePixelRatio in pixels),
+    /// white background.
+    QImage pageImage(int page, double dpi, double devicePixelRatio = 1.0);
+
+private:
+    Report &m_report;
+    std::vector<int> m_firstBand; ///< print-order index of each page's first band
+    int m_bandCount = 0;          ///< the title band plus one detail band per row
+    int m_nextBand = 0;           ///< the band whose handler runs next, going on in order
 };
 
 } // namespace lx::report

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QQueue>
 
 namespace lx::ui {
@@ -12,7 +14,9 @@ struct Script
 {
     bool on = false;
     QQueue<bool> confirms;
+    QQueue<QMessageBox::StandardButton> answers;
     QQueue<QString> fileNames;
+    QQueue<QString> openNames;
     QList<Dialogs::Shown> shown;
     Dialogs::ModalHook modalHook;
     QString title;
@@ -79,6 +83,22 @@ bool Dialogs::confirm(QWidget *parent, const QString &text,
     return box.exec() == QMessageBox::Yes;
 }
 
+QMessageBox::StandardButton Dialogs::ask(QWidget *parent, const QString &text)
+{
+    const QString caption = QStringLiteral("Atenção");
+    script().shown << Shown{Question, caption, text, QMessageBox::Yes, {}};
+    if (script().on)
+        return script().answers.isEmpty() ? QMessageBox::Yes : script().answers.dequeue();
+    QMessageBox box(QMessageBox::Question, caption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    return answer == QMessageBox::Yes || answer == QMessageBox::No
+               ? QMessageBox::StandardButton(answer)
+               : QMessageBox::Cancel;
+}
+
 void Dialogs::error(QWidget *parent, const QString &text, const QString &details)
 {
     script().shown << Shown{Error, appTitle(), text, QMessageBox::Ok, details};
@@ -91,19 +111,43 @@ void Dialogs::error(QWidget *parent, const QString &text, const QString &details
 }
 
 QString Dialogs::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                              const QString &filter)
+                              const QString &filter,
+                              const std::function<QString(const QString &)> &written)
 {
     script().shown << Shown{SaveFile, caption, dir, QMessageBox::NoButton, {}};
+    QString chosen;
     if (script().on)
-        return script().fileNames.isEmpty() ? QString() : script().fileNames.dequeue();
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+        chosen = script().fileNames.isEmpty() ? QString() : script().fileNames.dequeue();
+    else
+        // The dialog would ask about the name typed, which need not be the file written.
+        chosen = QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                              QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty())
+        return {};
+    const QString path = written ? written(chosen) : chosen;
+    if (QFileInfo::exists(path) &&
+        !confirm(parent, QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?")
+                             .arg(QDir::toNativeSeparators(path))))
+        return {};
+    return path;
+}
+
+QString Dialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+{
+    script().shown << Shown{OpenFile, caption, dir, QMessageBox::NoButton, {}};
+    if (script().on)
+        return script().openNames.isEmpty() ? QString() : script().openNames.dequeue();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 void Dialogs::setScripted(bool on)
 {
     script().on = on;
     script().confirms.clear();
+    script().answers.clear();
     script().fileNames.clear();
+    script().openNames.clear();
 }
 bool Dialogs::isScripted()
 {
@@ -113,9 +157,17 @@ void Dialogs::queueConfirm(bool yes)
 {
     script().confirms.enqueue(yes);
 }
+void Dialogs::queueAnswer(QMessageBox::StandardButton answer)
+{
+    script().answers.enqueue(answer);
+}
 void Dialogs::queueSaveFileName(const QString &fileName)
 {
     script().fileNames.enqueue(fileName);
+}
+void Dialogs::queueOpenFileName(const QString &fileName)
+{
+    script().openNames.enqueue(fileName);
 }
 const QList<Dialogs::Shown> &Dialogs::shown()
 {

@@ -155,7 +155,8 @@ void FieldLink::flush()
 
 void FieldLink::flushQuietly()
 {
-    if (!m_pending)
+    // A source already gone (the window is being taken down) has nothing to take.
+    if (!m_pending || !cache())
         return;
     try {
         flush();

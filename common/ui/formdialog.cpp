@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace lx::ui {
 
 void centerOnScreen(QWidget *window)
@@ -16,6 +18,26 @@ void centerOnScreen(QWidget *window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(s->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void fitToScreen(QWidget *window, const QSize &wanted)
+{
+    const QScreen *s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!s) {
+        window->resize(wanted);
+        return;
+    }
+    // Before the window is first shown its frame is not known: leave room for a title bar.
+    QSize frame = window->frameGeometry().size() - window->geometry().size();
+    if (frame.isEmpty())
+        frame = QSize(16, 40);
+    const QRect area = s->availableGeometry();
+    const QSize size = wanted.boundedTo(area.size() - frame).expandedTo(window->minimumSize());
+    window->resize(size);
+    // The position is the frame's: centred with the room left for it.
+    const QSize room = area.size() - size - frame;
+    window->move(area.x() + std::max(0, room.width() / 2),
+                 area.y() + std::max(0, room.height() / 2));
 }
 
 namespace {

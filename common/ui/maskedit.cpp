@@ -5,6 +5,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace lx::ui {
 
@@ -57,6 +60,50 @@ void positions(const QString &editMask, QString *pattern, QString *empty)
         *empty += slot ? QLatin1Char(' ') : c;
     }
 }
+
+bool isSignificant(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+// Groups the text on every change; the cursor stays after the same letters and digits.
+class GroupingValidator : public QValidator
+{
+public:
+    GroupingValidator(std::function<QString(const QString &)> grouped, QObject *parent)
+        : QValidator(parent), m_grouped(std::move(grouped))
+    {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        const QString grouped = m_grouped(input);
+        if (grouped.isNull())
+            return Invalid;
+        const auto before = std::count_if(
+            input.begin(), input.begin() + qBound(0, pos, int(input.size())), isSignificant);
+        input = grouped;
+        // Right after the same letters and digits, or before the first one when the cursor
+        // stood before them all; at the end when none follows.
+        int after = 0;
+        int next = -1;
+        qsizetype seen = 0;
+        for (int i = 0; i < input.size() && next < 0; ++i) {
+            if (!isSignificant(input[i]))
+                continue;
+            if (seen < before) {
+                ++seen;
+                after = i + 1;
+            } else {
+                next = i;
+            }
+        }
+        pos = next < 0 ? int(input.size()) : (before == 0 ? next : after);
+        return Acceptable;
+    }
+
+private:
+    std::function<QString(const QString &)> m_grouped;
+};
 } // namespace
 
 MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent) {}
@@ -104,8 +151,22 @@ void MaskEdit::setEditMask(const QString &editMask)
     setInputMask(toInputMask(editMask));
 }
 
+void MaskEdit::setGrouping(const Grouping &grouping)
+{
+    m_mask.clear();
+    m_leadingBlanks = false;
+    m_pattern.clear();
+    m_empty = grouping.emptyText;
+    setInputMask(QString());
+    m_grouping = grouping;
+    setValidator(new GroupingValidator(grouping.grouped, this));
+    setText(text());
+}
+
 QString MaskEdit::maskedText() const
 {
+    if (m_grouping.grouped)
+        return isBlank() ? m_grouping.emptyText : text();
     if (m_mask.isEmpty())
         return text();
     const QString blank = m_mask.section(QLatin1Char(';'), 2, 2).left(1);
@@ -179,11 +240,15 @@ bool MaskEdit::justifyAll()
 
 QString MaskEdit::emptyText() const
 {
-    return m_mask.isEmpty() ? QString() : m_empty;
+    return checksInput() ? m_empty : QString();
 }
 
 bool MaskEdit::isBlank() const
 {
+    if (m_grouping.grouped) {
+        const QString t = text();
+        return std::none_of(t.begin(), t.end(), isSignificant);
+    }
     const QString t = maskedText();
     for (int i = 0; i < m_pattern.size() && i < t.size(); ++i)
         if (!m_pattern[i].isNull() && t[i] != QLatin1Char(' '))
@@ -193,6 +258,8 @@ bool MaskEdit::isBlank() const
 
 bool MaskEdit::isComplete() const
 {
+    if (m_grouping.grouped)
+        return m_grouping.isComplete(text());
     const QString t = maskedText();
     for (int i = 0; i < m_pattern.size(); ++i) {
         const QChar m = m_pattern[i];
@@ -214,7 +281,7 @@ void MaskEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     // The box taken back after an invalid input keeps the text it had before it.
-    if (m_mask.isEmpty() || isBlank() || isComplete())
+    if (!checksInput() || isBlank() || isComplete())
         m_entryText = text();
 }
 
@@ -266,7 +333,7 @@ void MaskEdit::focusOutEvent(QFocusEvent *event)
         return;
     if (!m_mask.isEmpty() && justifyAll())
         emit textEdited(text());
-    if (m_mask.isEmpty() || isBlank() || isComplete()) {
+    if (!checksInput() || isBlank() || isComplete()) {
         emit editingDone();
         return;
     }

@@ -6,7 +6,9 @@
 #include "ui/dialogs.h"
 #include "ui/guard.h"
 #include "ui/keymap.h"
+#include "ui/termination.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -110,10 +112,52 @@ void RecordWindow::lockRow(const QList<QWidget *> &controls)
         m_lock->watch(w);
 }
 
+void RecordWindow::setSaveAction(const std::function<void()> &save)
+{
+    m_save = save;
+}
+
+bool RecordWindow::hasPendingEdit() const
+{
+    return m_editing && cache().isEditing();
+}
+
+void RecordWindow::leave()
+{
+    m_leaving = true;
+    close();
+    m_leaving = false;
+}
+
+void RecordWindow::closeEvent(QCloseEvent *event)
+{
+    // A second close while the question is open waits for its answer.
+    if (m_asking) {
+        event->ignore();
+        return;
+    }
+    if (!m_leaving && !terminationRequested() && hasPendingEdit()) {
+        m_asking = true;
+        const QMessageBox::StandardButton answer =
+            Dialogs::ask(this, QStringLiteral("Salvar as alterações?"));
+        m_asking = false;
+        if (answer == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        // A save that fails or refuses says why and leaves the row being edited: no close.
+        if (answer == QMessageBox::Yes && (!m_save || !guard(this, m_save) || hasPendingEdit())) {
+            event->ignore();
+            return;
+        }
+    }
+    FormDialog::closeEvent(event);
+}
+
 void RecordWindow::done(int result)
 {
     // A row still being edited is cancelled, not left half-done in the shared cache.
-    if (cache().isEditing())
+    if (cache().isEditing() || hasPendingEdit())
         guard(this, [this] { cancelEditing(); });
     m_editing = false;
     FormDialog::done(result);

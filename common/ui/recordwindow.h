@@ -49,9 +49,12 @@ private:
 
 /// A window that browses and edits the rows of one data source: dialog window flags (system
 /// menu, minimise and close boxes, no maximise box), centred on its screen, FormShow() on each
-/// showing, a browse and an edit state over lists of controls, and the row being edited
-/// cancelled when the window closes. The register windows of both programs build on it and
-/// name their state methods navegar and editar.
+/// showing, a browse and an edit state over lists of controls, and the question "Salvar as
+/// alterações?" when the window is closed (close box, Alt+F4) while a row is being edited:
+/// Sim saves as the window's "Salvar" does and closes only when that save succeeded, Não
+/// cancels the row and closes, Cancelar keeps editing. Esc and leave() cancel without asking.
+/// The register windows of both programs build on it and name their state methods navegar and
+/// editar.
 class RecordWindow : public FormDialog
 {
     Q_OBJECT
@@ -73,12 +76,21 @@ protected:
     void step(const std::function<void()> &action);
     /// The window's own browse state method (navegar).
     virtual void browse() = 0;
-    /// Drops the row being edited when the window closes (the cache's cancel unless replaced).
+    /// Drops what is being edited when the window closes (the cache's cancel unless replaced).
     virtual void cancelEditing();
     /// Keeps the cache's current row still over these controls while a row is being edited.
     void lockRow(const QList<QWidget *> &controls);
+    /// The window's "Salvar", run when the close question is answered Sim.
+    void setSaveAction(const std::function<void()> &save);
+    /// Whether closing now would drop what the user typed: in the edit state with the row still
+    /// being edited. A window that edits other rows too adds them.
+    virtual bool hasPendingEdit() const;
+    /// Closes the window as an explicit cancel (Esc, "Sair"): a row being edited is dropped
+    /// without asking.
+    void leave();
 
     void done(int result) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     DataSource *m_source;
@@ -86,6 +98,9 @@ private:
     QList<QWidget *> m_browsing;
     QList<QWidget *> m_editingControls;
     bool m_editing = false;
+    std::function<void()> m_save;
+    bool m_leaving = false;
+    bool m_asking = false;
 };
 
 } // namespace lx::ui

@@ -18,6 +18,11 @@ bool g_terminationRequested = false;
 bool g_inMainLoop = false;
 } // namespace
 
+bool terminationRequested()
+{
+    return g_terminationRequested;
+}
+
 int runApplication(QCoreApplication &app)
 {
     if (g_terminationRequested)

@@ -16,5 +16,7 @@ void quitOnTerminationSignals(QObject *parent);
 /// Runs the application's event loop, unless a termination signal came while a start-up box
 /// was open (that signal ended the box's own loop; the program then ends here).
 int runApplication(QCoreApplication &app);
+/// Whether a termination signal came: the program is ending, and asks the user nothing more.
+bool terminationRequested();
 
 } // namespace lx::ui

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace lx {
@@ -16,7 +18,9 @@ inline const QString kPaidSituation = QStringLiteral("Pago");
 
 /// The value of each instalment: (V − E) / n, plus (V / n) × J / 100 for "Juros ao Mes" and
 /// (V / n) × J / 100 × 12 for "Juros ao Ano"; any other kind, empty included, adds nothing.
-/// The interest is flat and charged on the whole total's share.
+/// The interest is flat and charged on the whole total's share. The value is rounded to the cent
+/// (roundToCents); every instalment of a plan carries the same value, so a plan that does not
+/// divide evenly adds up to a few cents less or more than its total.
 double instalmentValue(const QString &interestKind, double total, double downPayment, int count,
                        double rate);
 
@@ -45,7 +49,8 @@ public:
     int insertNew();
 
     /// Saves the bill being edited and replaces its plan: checks the inputs first (nothing is
-    /// done when one is wrong or the bill has a paid instalment), then, in one transaction,
+    /// done when one is wrong, such as a negative total or a down payment above the total, or
+    /// when the bill has a paid instalment), then, in one transaction,
     /// deletes the old plan on the server, records the down payment as an expense (replacing the
     /// one an earlier save recorded, whose code the bill keeps in CONPOSSUIENTRADA), posts and
     /// applies the bill, inserts the new plan with codes above every instalment the cache holds
@@ -70,9 +75,25 @@ public:
     static QString searchFilter(const QString &text);
 
 private:
+    struct Entry;
+    /// The expense of a bill's down payment.
+    struct DownPayment
+    {
+        bool known = false; ///< the expense an earlier save recorded is still there
+        int earlier = 0;    ///< its code, as the bill notes it
+        int code = 0;       ///< the code it is stored under now; 0 without a down payment
+    };
+    /// Months (month, year) whose summaries a save recomputes.
+    using Months = QList<QPair<int, int>>;
+
     QString inputProblem() const;
     bool hasPaidInstalment(int billCode) const;
     void deletePlan(int billCode);
+    DownPayment earlierDownPayment(const Entry &entry, Months *months);
+    void recordDownPayment(const Entry &entry, const DownPayment &down, Months *months);
+    /// Notes on the stored bill the code its down payment was stored under.
+    void noteDownPayment(int billCode, int expenseCode);
+    void insertPlan(const Entry &entry, int billCode);
 
     Connection &m_conn;
     TableCache &m_bills;

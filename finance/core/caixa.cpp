@@ -1,16 +1,17 @@
 #include "finance/core/caixa.h"
 
+#include "db/columns.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/query.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
 
-#include <QList>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace lx::finance {
+
+using namespace columns;
 
 namespace {
 
@@ -21,30 +22,15 @@ const QString kSqlRecebimento = QStringLiteral("SELECT TRECEBIMENTO.RECVALOR FRO
                                                "WHERE TRECEBIMENTO.RECMES = :MES\n"
                                                "AND TRECEBIMENTO.RECANO = :ANO");
 
-/// Adds up the amount column of the month's rows on the client.
+/// Adds up the amount column of the month's rows on the client; :MES is the first
+/// placeholder, :ANO the second.
 double sumMonth(Connection &connection, const QString &sql, int mes, int ano)
 {
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw sqlError(q.lastError());
-    // By position: :MES is the first placeholder, :ANO the second.
-    q.bindValue(0, mes);
-    q.bindValue(1, ano);
-    if (!q.exec())
-        throw sqlError(q.lastError());
+    const Rows rows = query::rows(connection, sql, {mes, ano});
     double total = 0.0;
-    while (q.next()) {
-        const QVariant v = q.value(0);
-        if (!v.isNull())
-            total += v.toDouble();
-    }
-    const bool failed = q.lastError().isValid();
-    const QSqlError err = q.lastError();
-    // Releasing the statement ends its read transaction.
-    q.finish();
-    if (failed)
-        throw sqlError(err);
+    for (const QVariantList &row : rows.values)
+        if (!row.value(0).isNull())
+            total += row.value(0).toDouble();
     return total;
 }
 
@@ -54,40 +40,23 @@ double sumMonth(Connection &connection, const QString &sql, int mes, int ano)
 /// give the month a second row.
 bool summaryIsBehind(Connection &connection, TableCache &caixaMes, int mes, int ano)
 {
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT CAICODIGO, CAIVALORGASTO, CAIVALORRECEBIDO, "
-                                  "CAIVALORDISPONIVEL FROM TCAIXAMES WHERE CAIMES = ? AND "
-                                  "CAIANO = ?")))
-        throw sqlError(q.lastError());
-    q.addBindValue(mes);
-    q.addBindValue(ano);
-    if (!q.exec())
-        throw sqlError(q.lastError());
-    struct Row
-    {
-        int code;
-        QVariantList totals;
-    };
-    QList<Row> onServer;
-    while (q.next())
-        onServer.append({q.value(0).toInt(), {q.value(1), q.value(2), q.value(3)}});
-    const QSqlError error = q.lastError();
-    q.finish();
-    if (error.isValid())
-        throw sqlError(error);
+    const Rows onServer =
+        query::rows(connection,
+                    QStringLiteral("SELECT CAICODIGO, CAIVALORGASTO, CAIVALORRECEBIDO, "
+                                   "CAIVALORDISPONIVEL FROM TCAIXAMES WHERE CAIMES = ? AND "
+                                   "CAIANO = ?"),
+                    {mes, ano});
 
-    if (!caixaMes.locate(QStringLiteral("CAIMES;CAIANO"), {mes, ano}))
+    if (!caixaMes.locate(summary::monthAndYear, {mes, ano}))
         return !onServer.isEmpty();
-    const int code = caixaMes.value(QStringLiteral("CAICODIGO")).toInt();
-    const QStringList totals{QStringLiteral("CAIVALORGASTO"), QStringLiteral("CAIVALORRECEBIDO"),
-                             QStringLiteral("CAIVALORDISPONIVEL")};
-    for (const Row &row : onServer) {
-        if (row.code != code)
+    const int code = caixaMes.value(summary::code).toInt();
+    const QStringList totals{summary::spent, summary::received, summary::available};
+    for (const QVariantList &row : onServer.values) {
+        if (row.value(0).toInt() != code)
             continue;
         for (int i = 0; i < totals.size(); ++i) {
             const QVariant mine = caixaMes.value(totals[i]);
-            const QVariant server = row.totals[i];
+            const QVariant server = row.value(i + 1);
             if (server.isNull() != mine.isNull() ||
                 (!server.isNull() && server.toDouble() != mine.toDouble()))
                 return true;
@@ -123,18 +92,17 @@ void atualizarcaixa(Connection &connection, TableCache &caixaMes, int mes, int a
     caixaMes.open();
     if (summaryIsBehind(connection, caixaMes, mes, ano))
         caixaMes.refresh();
-    if (caixaMes.locate(QStringLiteral("CAIMES;CAIANO"), {mes, ano})) {
+    if (caixaMes.locate(summary::monthAndYear, {mes, ano})) {
         caixaMes.edit();
     } else {
-        caixaMes.insertWithNextCode(QStringLiteral("CAICODIGO"));
-        caixaMes.setValue(QStringLiteral("CAIMES"), mes);
-        caixaMes.setValue(QStringLiteral("CAIANO"), ano);
-        caixaMes.setValue(QStringLiteral("CAINOMEMES"),
-                          monthName(caixaMes.value(QStringLiteral("CAIMES")).toInt()));
+        caixaMes.insertWithNextCode(summary::code);
+        caixaMes.setValue(summary::month, mes);
+        caixaMes.setValue(summary::year, ano);
+        caixaMes.setValue(summary::monthName, monthName(caixaMes.value(summary::month).toInt()));
     }
-    caixaMes.setValue(QStringLiteral("CAIVALORGASTO"), spent);
-    caixaMes.setValue(QStringLiteral("CAIVALORRECEBIDO"), received);
-    caixaMes.setValue(QStringLiteral("CAIVALORDISPONIVEL"), received - spent);
+    caixaMes.setValue(summary::spent, spent);
+    caixaMes.setValue(summary::received, received);
+    caixaMes.setValue(summary::available, received - spent);
     // A refused summary change would stay pending and be refused again by every later call;
     // dropping it lets the next call recompute from what the server holds.
     saveRow(caixaMes, OnRefusal::Drop);
@@ -147,7 +115,23 @@ bool locateMonth(TableCache &summaries, int month, const QString &yearText)
     if (!ok)
         throw DbError(QStringLiteral("'%1' não é um valor inteiro válido.").arg(yearText));
     summaries.open();
-    return summaries.locate(QStringLiteral("CAIMES;CAIANO"), {month, year});
+    return summaries.locate(summary::monthAndYear, {month, year});
+}
+
+QString searchMonth(TableCache &summaries, int month, const QString &yearText)
+{
+    if (locateMonth(summaries, month, yearText))
+        return {};
+    if (monthName(month).isEmpty())
+        return QStringLiteral("Selecione o mês.");
+    return QStringLiteral("Nenhum movimento em %1 de %2.")
+        .arg(monthName(month))
+        .arg(yearText.trimmed().toInt());
+}
+
+void orderByMonth(TableCache &summaries)
+{
+    summaries.setOrder(QStringLiteral("CAIANO, CAIMES, CAICODIGO"));
 }
 
 } // namespace lx::finance

@@ -30,4 +30,13 @@ void atualizarcaixa(Connection &connection, TableCache &caixaMes, int mes, int a
 /// is not a whole number. Returns whether a row was found; the current row stays otherwise.
 bool locateMonth(TableCache &summaries, int month, const QString &yearText);
 
+/// The search as the window runs it: locateMonth, and when no summary is found the text that
+/// says so, "Nenhum movimento em Agosto de 2024." ("Selecione o mês." when no month is chosen);
+/// empty when found. Throws DbError as locateMonth does.
+QString searchMonth(TableCache &summaries, int month, const QString &yearText);
+
+/// Makes the monthly cash cache read its rows by year and month, the latest month last; takes
+/// effect at its next open.
+void orderByMonth(TableCache &summaries);
+
 } // namespace lx::finance

@@ -1,5 +1,6 @@
 #include "finance/core/charts.h"
 
+#include "db/columns.h"
 #include "db/fieldformat.h"
 #include "db/queryresult.h"
 
@@ -11,6 +12,8 @@
 #include <tuple>
 
 namespace lx::finance {
+
+using namespace columns;
 
 namespace {
 QString statement(const QStringList &lines)
@@ -84,12 +87,12 @@ CashLines cashLines(const QueryResult &summaries)
     CashLines lines;
     if (!summaries.isOpen())
         return lines;
-    const int cMonth = summaries.columnIndex(QStringLiteral("CAIMES"));
-    const int cYear = summaries.columnIndex(QStringLiteral("CAIANO"));
-    const int cName = summaries.columnIndex(QStringLiteral("CAINOMEMES"));
-    const int cSpent = summaries.columnIndex(QStringLiteral("CAIVALORGASTO"));
-    const int cReceived = summaries.columnIndex(QStringLiteral("CAIVALORRECEBIDO"));
-    const int cAvailable = summaries.columnIndex(QStringLiteral("CAIVALORDISPONIVEL"));
+    const int cMonth = summaries.columnIndex(summary::month);
+    const int cYear = summaries.columnIndex(summary::year);
+    const int cName = summaries.columnIndex(summary::monthName);
+    const int cSpent = summaries.columnIndex(summary::spent);
+    const int cReceived = summaries.columnIndex(summary::received);
+    const int cAvailable = summaries.columnIndex(summary::available);
 
     QList<Row> rows;
     rows.reserve(summaries.rowCount());

@@ -1,5 +1,6 @@
 #include "finance/core/listings.h"
 
+#include "db/fieldformat.h"
 #include "db/queryresult.h"
 
 namespace lx::finance::listings {
@@ -46,9 +47,8 @@ Period defaultPeriod(const QDate &today)
 
 QString periodLabel(const QDate &start, const QDate &end)
 {
-    const QString format = QStringLiteral("dd/MM/yyyy");
-    return QStringLiteral("Período de : ") + start.toString(format) + QStringLiteral(" à ") +
-           end.toString(format);
+    return QStringLiteral("Período de : ") + formatDate(start) + QStringLiteral(" à ") +
+           formatDate(end);
 }
 
 QString listingName(Kind kind)

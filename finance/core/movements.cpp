@@ -1,6 +1,10 @@
 #include "finance/core/movements.h"
 
+#include "db/cachesearch.h"
+#include "db/clock.h"
+#include "db/columns.h"
 #include "db/dberror.h"
+#include "db/fieldformat.h"
 #include "db/filterexpr.h"
 #include "db/rowactions.h"
 #include "db/tablecache.h"
@@ -10,24 +14,46 @@
 
 namespace lx::finance {
 
+using namespace columns;
+
 const MovementTable &MovementTable::expenses()
 {
-    static const MovementTable t{QStringLiteral("GASCODIGO"), QStringLiteral("GASDESCRICAO"),
-                                 QStringLiteral("GASTIPO"),   QStringLiteral("GASVALOR"),
-                                 QStringLiteral("GASDATA"),   QStringLiteral("GASMES"),
-                                 QStringLiteral("GASANO"),    QStringLiteral("tipo"),
-                                 QStringLiteral("TGACODIGO"), QStringLiteral("TGADESCRICAO")};
+    static const MovementTable t{
+        expense::code,     expense::description,     expense::type, expense::amount,
+        expense::date,     expense::month,           expense::year, QStringLiteral("tipo"),
+        expenseType::code, expenseType::description,
+    };
     return t;
 }
 
 const MovementTable &MovementTable::receipts()
 {
-    static const MovementTable t{QStringLiteral("RECCODIGO"), QStringLiteral("RECDESCRICAO"),
-                                 QStringLiteral("RECTIPO"),   QStringLiteral("RECVALOR"),
-                                 QStringLiteral("RECDATA"),   QStringLiteral("RECMES"),
-                                 QStringLiteral("RECANO"),    QStringLiteral("tiporec"),
-                                 QStringLiteral("TRECODIGO"), QStringLiteral("TREDESCRICAO")};
+    static const MovementTable t{
+        receipt::code,     receipt::description,     receipt::type, receipt::amount,
+        receipt::date,     receipt::month,           receipt::year, QStringLiteral("tiporec"),
+        receiptType::code, receiptType::description,
+    };
     return t;
+}
+
+namespace {
+/// A movement's date, with the month and the year the monthly summaries select on.
+void setDate(TableCache &movements, const MovementTable &t, const QDate &date)
+{
+    movements.setValue(t.month, date.month());
+    movements.setValue(t.year, date.year());
+    movements.setValue(t.date, date);
+}
+} // namespace
+
+void writeExpense(TableCache &expenses, const ExpenseEntry &entry)
+{
+    const MovementTable &t = MovementTable::expenses();
+    setDate(expenses, t, entry.date);
+    expenses.setValue(t.amount, entry.amount);
+    expenses.setValue(t.description, entry.description);
+    expenses.setValue(t.type, entry.type);
+    expenses.post();
 }
 
 Movements::Movements(Connection &connection, TableCache &movements, TableCache &types,
@@ -46,7 +72,7 @@ void Movements::open()
 int Movements::insertNew()
 {
     const int code = m_movements.insertWithNextCode(m_t.code);
-    m_movements.setValue(m_t.date, QDate::currentDate());
+    m_movements.setValue(m_t.date, clock::today());
     return code;
 }
 
@@ -58,12 +84,15 @@ bool Movements::edit()
     return true;
 }
 
+QString Movements::emptyField() const
+{
+    return firstEmptyField(m_movements, {m_t.type, m_t.amount});
+}
+
 void Movements::save(const QString &dateText)
 {
     const QDate date = parseDate(dateText);
-    m_movements.setValue(m_t.month, date.month());
-    m_movements.setValue(m_t.year, date.year());
-    m_movements.setValue(m_t.date, date);
+    setDate(m_movements, m_t, date);
     saveRow(m_movements, OnRefusal::Reedit, [&] { recompute(date.month(), date.year()); });
 }
 
@@ -90,18 +119,12 @@ void Movements::recompute(const QVariant &month, const QVariant &year)
 
 void Movements::search(const QString &text)
 {
-    m_movements.close();
-    m_movements.setFiltered(false);
-    m_movements.setFilter(searchFilter(m_t.description, text));
-    m_movements.setFiltered(true);
-    m_movements.open();
+    searchContaining(m_movements, m_t.description, text, SearchRows::Reread);
 }
 
 void Movements::showAll()
 {
-    m_movements.close();
-    m_movements.setFiltered(false);
-    m_movements.open();
+    lx::showAll(m_movements, SearchRows::Reread);
 }
 
 QString Movements::searchFilter(const QString &column, const QString &text)
@@ -111,19 +134,7 @@ QString Movements::searchFilter(const QString &column, const QString &text)
 
 QDate Movements::parseDate(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char('/'));
-    QDate date;
-    if (parts.size() == 3 && parts[2].trimmed().size() == 4) {
-        bool okDay = false, okMonth = false, okYear = false;
-        const int day = parts[0].trimmed().toInt(&okDay);
-        const int month = parts[1].trimmed().toInt(&okMonth);
-        const int year = parts[2].trimmed().toInt(&okYear);
-        if (okDay && okMonth && okYear)
-            date = QDate(year, month, day);
-    }
-    if (!date.isValid())
-        throw DbError(QStringLiteral("'%1' não é uma data válida.").arg(text));
-    return date;
+    return requireDate(text);
 }
 
 } // namespace lx::finance

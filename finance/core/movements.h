@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace lx {
 class Connection;
@@ -28,6 +29,19 @@ struct MovementTable
     static const MovementTable &receipts();
 };
 
+/// What an expense the program records itself holds: a bill's down payment, a paid instalment.
+struct ExpenseEntry
+{
+    QDate date;
+    QVariant amount;
+    QVariant description;
+    QVariant type;
+};
+
+/// Writes entry into the expense row being inserted or changed (the date with its month and
+/// year, the amount, the description and the type) and posts it.
+void writeExpense(TableCache &expenses, const ExpenseEntry &entry);
+
 /// The steps of the expense and receipt windows over shared caches: the movements, their
 /// types and the monthly cash summaries. Every saved or deleted movement has its month's
 /// summary recomputed in the same transaction, so both reach the server or neither does.
@@ -46,10 +60,14 @@ public:
     /// dropped.
     void open();
     /// Inserts a movement with the next code (over every row, also those a search hides) and
-    /// today's date.
+    /// today's date (the clock's).
     int insertNew();
     /// Puts the current movement into edit mode; false when one was already being edited.
     bool edit();
+    /// The first field a movement must fill (its type, then its value) that the movement being
+    /// edited leaves empty, after the bound controls wrote what was typed; empty when there is
+    /// none. The description may stay empty. The window refuses the save then.
+    QString emptyField() const;
     /// Converts the date text (dd/mm/yyyy), stores the date with its month and year, posts,
     /// applies and recomputes that month. A text that is not a date stops before anything is
     /// posted; when the server refuses either change, neither is kept and the movement is
@@ -68,7 +86,7 @@ public:
 
     /// The search filter over column for text.
     static QString searchFilter(const QString &column, const QString &text);
-    /// The date of a dd/mm/yyyy text (blanks of a masked box allowed); throws DbError.
+    /// The date of a dd/mm/yyyy text by the programs' date rule (requireDate); throws DbError.
     static QDate parseDate(const QString &text);
 
 private:

@@ -189,28 +189,43 @@ void TstAppointments::dateSearch_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("that day only") << "10/03/2024" << QStringList{"Reunião", "Dentista"} << false;
-    QTest::newRow("a day without any") << "01/01/2024" << QStringList{} << false;
-    QTest::newRow("not a date") << "31/02/2024" << QStringList{} << true;
+    QTest::addColumn<QString>("error");
+    QTest::newRow("that day only") << "10/03/2024" << QStringList{"Reunião", "Dentista"} << "";
+    QTest::newRow("a day without any") << "01/01/2024" << QStringList{} << "";
+    // What does not convert says so as the date boxes do and leaves the last search in force.
+    QTest::newRow("no such day") << "31/02/2024" << QStringList{"Reunião"}
+                                 << "'31/02/2024' não é uma data válida.";
+    QTest::newRow("box left empty")
+        << "  /  /    " << QStringList{"Reunião"} << "'  /  /    ' não é uma data válida.";
+    QTest::newRow("year left out")
+        << "10/03/    " << QStringList{"Reunião"} << "'10/03/    ' não é uma data válida.";
 }
 
 void TstAppointments::dateSearch()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
-    QFETCH(bool, fails);
+    QFETCH(QString, error);
     add({{1, "Reunião", QDate(2024, 3, 10), QTime(9, 0)},
          {2, "Feira", QDate(2024, 3, 11), QTime(7, 0)},
          {3, "Dentista", QDate(2024, 3, 10), QTime(15, 0)}});
     Appointments a(*m_f->cache);
     a.reload();
-    if (fails) {
-        QVERIFY_THROWS_EXCEPTION(DbError, a.searchDate(text));
-        return;
+    a.searchTitle("reu");
+    const QString before = m_f->cache->filter();
+    if (error.isEmpty()) {
+        a.searchDate(text);
+        QCOMPARE(m_f->cache->filter(), "DATA='" + text + "'");
+    } else {
+        try {
+            a.searchDate(text);
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), error);
+        }
+        QCOMPARE(m_f->cache->filter(), before);
+        QVERIFY(m_f->cache->isFiltered());
     }
-    a.searchDate(text);
-    QCOMPARE(m_f->cache->filter(), "DATA='" + text + "'");
     QCOMPARE(agendatest::columnTexts(*m_f->cache, "TITULO"), expected);
 }
 

@@ -11,12 +11,14 @@
 #include "ui/dbgrid.h"
 #include "ui/dbmemo.h"
 #include "ui/dbnavigator.h"
+#include "ui/dialogs.h"
 #include "ui/maskedit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -78,9 +80,11 @@ private slots:
     void deleteAsksWithNoAsDefault();
     void emptyListChangeOrDelete_data();
     void emptyListChangeOrDelete();
-    void titleSearchLagsOneKey();
+    void titleSearchFollowsTheText_data();
+    void titleSearchFollowsTheText();
     void dateSearchOnEnterOrDown_data();
     void dateSearchOnEnterOrDown();
+    void dateSearchBadDate_data();
     void dateSearchBadDate();
     void doubleClickReturnsToChosen();
     void shortcuts_data();
@@ -88,7 +92,8 @@ private slots:
     void searchTabClosedWhileEditing();
     void keysFromSearchTab_data();
     void keysFromSearchTab();
-    void closingWhileEditingCancels();
+    void closingWhileEditingAsks_data();
+    void closingWhileEditingAsks();
     void printOpensFilter();
     void todayListAfterReopen();
 };
@@ -170,7 +175,6 @@ void TstCompromissos::showReadsAfreshUnfiltered()
     QVERIFY(w);
     w->btnConsultar->click();
     QTest::keyClicks(w->txtTitulo, "dent");
-    QTest::keyClick(w->txtTitulo, Qt::Key_Enter);
     QCOMPARE(shownTitles(f), QStringList{"Dentista"});
     // Closed on the search tab with its filter on.
     w->close();
@@ -237,6 +241,8 @@ void TstCompromissos::saveRefusedStaysEditing()
     f.db.exec("CREATE EXCEPTION APPOINTMENT_REFUSED 'refused'");
     f.db.exec("CREATE TRIGGER TCOMPROMISSO_REFUSE FOR TCOMPROMISSO BEFORE INSERT AS "
               "BEGIN EXCEPTION APPOINTMENT_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    f.db.exec("GRANT USAGE ON EXCEPTION APPOINTMENT_REFUSED TO TRIGGER TCOMPROMISSO_REFUSE");
     w->btnSalvar->click();
     QCOMPARE(Dialogs::texts(Dialogs::Error).size(), 1);
     QVERIFY(w->isEditing());
@@ -289,6 +295,8 @@ void TstCompromissos::emptyListChangeOrDelete_data()
         << "btnAlterar" << false << "Não há registro para alterar.";
     QTest::newRow("delete, empty table")
         << "btnExcluir" << false << "Não há registro para excluir.";
+    QTest::newRow("change, search matches nothing")
+        << "btnAlterar" << true << "Não há registro para alterar.";
     QTest::newRow("delete, search matches nothing")
         << "btnExcluir" << true << "Não há registro para excluir.";
 }
@@ -306,7 +314,6 @@ void TstCompromissos::emptyListChangeOrDelete()
     if (filtered) {
         w->btnConsultar->click();
         QTest::keyClicks(w->txtTitulo, "xyz");
-        QTest::keyClick(w->txtTitulo, Qt::Key_Enter);
         QCOMPARE(cacheOf(f).recordCount(), 0);
     }
     w->findChild<QToolButton *>(button)->click();
@@ -315,27 +322,49 @@ void TstCompromissos::emptyListChangeOrDelete()
     QVERIFY(!w->isEditing());
     QCOMPARE(cacheOf(f).state(), TableCache::Browse);
     QCOMPARE(count(f), filtered ? 3 : 0);
+    // The empty search result stays on show.
+    QCOMPARE(w->PageControl1->currentWidget(), filtered ? w->TabSheet3 : w->TabSheet2);
+    QCOMPARE(cacheOf(f).recordCount(), 0);
 }
 
-void TstCompromissos::titleSearchLagsOneKey()
+void TstCompromissos::titleSearchFollowsTheText_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("every key counts") << "reu" << QStringList{"Reunião"};
+    QTest::newRow("two keys") << "re" << QStringList{"Reunião", "Revisão do carro"};
+    QTest::newRow("any case, anywhere") << "CARRO" << QStringList{"Revisão do carro"};
+    QTest::newRow("a quote") << "d'a" << QStringList{};
+}
+
+void TstCompromissos::titleSearchFollowsTheText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
     Fx f;
     addThree(f);
     TFCompromissos *w = open(f);
     QVERIFY(w);
     w->btnConsultar->click();
     QCOMPARE(QApplication::focusWidget(), w->txtTitulo);
-    QTest::keyClicks(w->txtTitulo, "reu");
-    QCOMPARE(w->txtTitulo->text(), QString("reu"));
-    // The key being pressed is not yet part of the text searched for.
-    QCOMPARE(cacheOf(f).filter(), QString("UPPER(TITULO) like UPPER('%re%')"));
-    QCOMPARE(shownTitles(f), (QStringList{"Reunião", "Revisão do carro"}));
-    QCOMPARE(w->DBGrid1->model()->rowCount(), 2);
+    QTest::keyClicks(w->txtTitulo, typed);
+    QCOMPARE(w->txtTitulo->text(), typed);
+    // The last key typed is part of the text searched for.
+    QCOMPARE(cacheOf(f).filter(), Appointments::titleFilter(typed));
+    QCOMPARE(shownTitles(f), expected);
+    QCOMPARE(w->DBGrid1->model()->rowCount(), expected.size());
     QTest::keyClick(w->txtTitulo, Qt::Key_Enter);
-    QCOMPARE(shownTitles(f), QStringList{"Reunião"});
-    QCOMPARE(w->DBGrid1->model()->rowCount(), 1);
+    QCOMPARE(shownTitles(f), expected);
+
+    // Clearing the box shows every appointment again.
+    w->txtTitulo->selectAll();
+    QTest::keyClick(w->txtTitulo, Qt::Key_Backspace);
+    QCOMPARE(w->DBGrid1->model()->rowCount(), 3);
+    QCOMPARE(shownTitles(f), (QStringList{"Reunião", "Dentista", "Revisão do carro"}));
+    QVERIFY(Dialogs::shown().isEmpty());
 
     // Showing "Cadastro" switches the search off.
+    QTest::keyClicks(w->txtTitulo, typed);
     w->PageControl1->setCurrentIndex(0);
     QVERIFY(!cacheOf(f).isFiltered());
     QCOMPARE(cacheOf(f).recordCount(), 3);
@@ -372,19 +401,36 @@ void TstCompromissos::dateSearchOnEnterOrDown()
     QCOMPARE(Dialogs::shown().size(), 0);
 }
 
+void TstCompromissos::dateSearchBadDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such day") << "31022024"
+                                 << "'31/02/2024' não é uma data válida.";
+    QTest::newRow("box left empty") << ""
+                                    << "'  /  /    ' não é uma data válida.";
+    QTest::newRow("year left out") << "1003"
+                                   << "'10/03/    ' não é uma data válida.";
+}
+
 void TstCompromissos::dateSearchBadDate()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
     Fx f;
     addThree(f);
     TFCompromissos *w = open(f);
     QVERIFY(w);
     w->btnConsultar->click();
+    QTest::keyClicks(w->txtTitulo, "re");
+    const QString filter = cacheOf(f).filter();
     w->txtData->setFocus();
-    QTest::keyClicks(w->txtData, "31022024");
+    QTest::keyClicks(w->txtData, typed);
     QTest::keyClick(w->txtData, Qt::Key_Return);
-    QCOMPARE(Dialogs::texts(Dialogs::Error).size(), 1);
-    QVERIFY(Dialogs::texts(Dialogs::Error).first().contains("31/02/2024"));
-    QCOMPARE(cacheOf(f).recordCount(), 3);
+    QCOMPARE(Dialogs::texts(Dialogs::Error), QStringList{message});
+    // Nothing filtered: the title search's list stays on show.
+    QCOMPARE(cacheOf(f).filter(), filter);
+    QCOMPARE(shownTitles(f), (QStringList{"Reunião", "Revisão do carro"}));
     QVERIFY(w->isVisible());
 }
 
@@ -397,7 +443,6 @@ void TstCompromissos::doubleClickReturnsToChosen()
     QVERIFY(w);
     w->btnConsultar->click();
     QTest::keyClicks(w->txtTitulo, "re");
-    QTest::keyClick(w->txtTitulo, Qt::Key_End);
     QCOMPARE(w->DBGrid1->model()->rowCount(), 2);
     // The second row of the filtered list: not the first appointment of either list.
     const QRect second = w->DBGrid1->visualRect(w->DBGrid1->model()->index(1, 0));
@@ -525,7 +570,6 @@ void TstCompromissos::keysFromSearchTab()
     QVERIFY(w);
     w->btnConsultar->click();
     QTest::keyClicks(w->txtTitulo, "re");
-    QTest::keyClick(w->txtTitulo, Qt::Key_End);
     w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 0));
     QCOMPARE(cacheOf(f).value("CODIGO").toInt(), 3);
     QTest::keySequence(w->txtTitulo, key);
@@ -543,19 +587,49 @@ void TstCompromissos::keysFromSearchTab()
     QVERIFY(!w->isEditing());
 }
 
-void TstCompromissos::closingWhileEditingCancels()
+void TstCompromissos::closingWhileEditingAsks_data()
 {
+    QTest::addColumn<QString>("how"); // "esc", or the close box answered "sim", "nao", "cancelar"
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("rows"); // on the server afterwards
+    QTest::newRow("Esc cancels") << "esc" << false << 3;
+    QTest::newRow("close box, Não") << "nao" << true << 3;
+    QTest::newRow("close box, Sim") << "sim" << true << 4;
+    QTest::newRow("close box, Cancelar") << "cancelar" << false << 3;
+}
+
+void TstCompromissos::closingWhileEditingAsks()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, closed);
+    QFETCH(int, rows);
     Fx f;
     addThree(f);
     TFCompromissos *w = open(f);
     QVERIFY(w);
     w->btnNovo->click();
     QTest::keyClicks(w->DBEdit2, "Feira");
-    w->close();
-    QVERIFY(!cacheOf(f).isEditing());
+    if (how == "esc") {
+        // Here Esc is "Cancelar": the window stays, browsing.
+        QTest::keyClick(w->DBEdit2, Qt::Key_Escape);
+    } else {
+        ui::Dialogs::queueAnswer(how == "sim"   ? QMessageBox::Yes
+                                 : how == "nao" ? QMessageBox::No
+                                                : QMessageBox::Cancel);
+        w->close();
+    }
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Question),
+             how == "esc" ? QStringList{} : QStringList{"Salvar as alterações?"});
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Error), QStringList{});
+    QCOMPARE(w->isVisible(), !closed);
+    QCOMPARE(count(f), rows);
+    QCOMPARE(cacheOf(f).isEditing(), how == "cancelar");
+    QCOMPARE(w->isEditing(), how == "cancelar");
     QCOMPARE(cacheOf(f).pendingCount(), 0);
-    QCOMPARE(cacheOf(f).recordCount(), 3);
-    QCOMPARE(count(f), 3);
+    // The new row is still shown while it is being edited.
+    QCOMPARE(cacheOf(f).recordCount(), how == "cancelar" ? rows + 1 : rows);
+    if (how == "cancelar")
+        QCOMPARE(w->DBEdit2->text(), QString("Feira"));
 }
 
 void TstCompromissos::printOpensFilter()

@@ -56,6 +56,8 @@ private slots:
     void filterWindowLooks();
     void range_data();
     void range();
+    void olderFileOrderedAtStart_data();
+    void olderFileOrderedAtStart();
     void rangeLineShowsBoundsAsTyped_data();
     void rangeLineShowsBoundsAsTyped();
     void detailRowsUnderTheirHeadings();
@@ -143,13 +145,14 @@ void TstContactsReport::range_data()
     QTest::addColumn<QString>("nome1");
     QTest::addColumn<QString>("nome2");
     QTest::addColumn<QStringList>("expected");
-    // Stored order: capitals before small letters, whatever the upper-cased test says.
+    // Portuguese order: accented capitals with their letter, small letters before capitals
+    // only between names otherwise equal.
     QTest::newRow("initial range: A before AAA, ZZZA after ZZZ")
         << "AAA"
-        << "ZZZ" << QStringList{"Bia", "MARIA", "ZZZ", "ana", "maria"};
+        << "ZZZ" << QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA", "ZZZ"};
     QTest::newRow("a bound equal to a name, in any case")
         << "ana"
-        << "maria" << QStringList{"Bia", "MARIA", "ana", "maria"};
+        << "maria" << QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA"};
     QTest::newRow("lower bound above the upper") << "ZZZ"
                                                  << "AAA" << QStringList{};
 }
@@ -168,6 +171,44 @@ void TstContactsReport::range()
     QVERIFY(text.contains("Relatório de Contatos da Agenda Telefônica"));
     QCOMPARE(detailNames(text), expected);
     QCOMPARE(test::pdfInfo(file, "Pages").toInt(), 1);
+    QVERIFY(Dialogs::texts(Dialogs::Error).isEmpty());
+}
+
+void TstContactsReport::olderFileOrderedAtStart_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList byteOrder{"Bia", "MARIA", "ZZZ", "ana", "maria"};
+    // Through a server the programs' limited account may not change the table (scripts/servidor
+    // does it there): the file keeps its byte order.
+    QTest::newRow("ordered at start")
+        << false
+        << (test::TestDb::serverMode()
+                ? byteOrder
+                : QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA", "ZZZ"});
+    // A file the server refuses to change keeps its byte order, and the program starts all the
+    // same.
+    QTest::newRow("server refuses") << true << byteOrder;
+}
+
+void TstContactsReport::olderFileOrderedAtStart()
+{
+    QFETCH(bool, refused);
+    QFETCH(QStringList, expected);
+    agendatest::makeContactsTableOld(m_f->db);
+    if (refused)
+        m_f->db.exec("ALTER TABLE TCONTATO ALTER NOME TYPE VARCHAR(60)");
+    int code = 0;
+    for (const QString &n : agendatest::rangeNames)
+        addContact(++code, n);
+    // The next start of the program.
+    m_filter.reset();
+    m_f->start();
+    QCOMPARE(Dialogs::shown().size(), 0);
+    m_filter = std::make_unique<TFFiltroRelatorio>(*m_f->program->FMenu);
+    const QString file = preview("AAA", "ZZZ", "older.pdf");
+    QVERIFY(!file.isEmpty());
+    QCOMPARE(detailNames(test::pdfText(file)), expected);
     QVERIFY(Dialogs::texts(Dialogs::Error).isEmpty());
 }
 
@@ -197,7 +238,7 @@ void TstContactsReport::rangeLineShowsBoundsAsTyped()
 void TstContactsReport::detailRowsUnderTheirHeadings()
 {
     m_f->db.exec("insert into TCONTATO (CODIGO, NOME, TELEFONE1, TELEFONE2, ENDERECO, EMAIL) "
-                 "values (1, 'Maria', '(011)3333-4444', '(021)5555-6666', 'Rua A, 10', "
+                 "values (1, 'Maria', '(011)98765-4321', '(21)5555-6666', 'Rua A, 10', "
                  "'maria@example.org')");
     const QString file = preview("AAA", "ZZZ", "row.pdf");
     QVERIFY(!file.isEmpty());
@@ -210,8 +251,8 @@ void TstContactsReport::detailRowsUnderTheirHeadings()
     QVERIFY(row != lines.end());
     // Each value starts where its heading starts.
     const QList<QPair<QString, QString>> columns{{"Nome", "Maria"},
-                                                 {"Telefone 1", "(011)3333-4444"},
-                                                 {"Telefone 2", "(021)5555-6666"},
+                                                 {"Telefone 1", "(011)98765-4321"},
+                                                 {"Telefone 2", "(21)5555-6666"},
                                                  {"Endereço", "Rua A, 10"},
                                                  {"Email", "maria@example.org"}};
     for (const auto &[title, value] : columns) {

@@ -100,6 +100,8 @@ void TstFinanceLaunch::startsFinanceWhileAgendaKeepsWorking()
 {
     if (QFileInfo::exists(defaultAliasFile()))
         QSKIP("an alias file would lead the finance program to another database");
+    if (QFileInfo::exists(defaultCredentialsFile()))
+        QSKIP("a credentials file would give the finance program another account");
     Fx f;
     // The finance program beside the agenda finds the database in its own folder, the one
     // the agenda reaches through its alias file.

@@ -3,7 +3,9 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/queryresult.h"
+#include "db/schema.h"
 #include "db/tablecache.h"
+#include "db/transaction.h"
 #include "support/agendadb.h"
 #include "support/testdb.h"
 
@@ -32,9 +34,18 @@ private slots:
     void editReadsTheCurrentContact();
     void removeAndRefusedRemove();
 
+    void phoneGrouping_data();
+    void phoneGrouping();
+
     void reportQueryText();
     void reportRange_data();
     void reportRange();
+    void olderFileGetsTheOrder_data();
+    void olderFileGetsTheOrder();
+    void newFileHasTheOrder();
+    void upgradeWhileAnotherProgramUsesContacts_data();
+    void upgradeWhileAnotherProgramUsesContacts();
+    void refusedUpgradeChangesNothing();
 
 private:
     void addContact(int code, const QString &name);
@@ -182,6 +193,8 @@ void TstPhoneBook::refusedSaveKeepsTheRowBeingEdited()
     m_f->db.exec("CREATE EXCEPTION CONTACT_REFUSED 'refused'");
     m_f->db.exec("CREATE TRIGGER TCONTATO_REFUSE FOR TCONTATO BEFORE INSERT AS "
                  "BEGIN EXCEPTION CONTACT_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    m_f->db.exec("GRANT USAGE ON EXCEPTION CONTACT_REFUSED TO TRIGGER TCONTATO_REFUSE");
     QVERIFY_THROWS_EXCEPTION(DbError, book.save({"Ana", "", "", "Rua B", ""}));
     QVERIFY(m_f->cache->isEditing());
     QCOMPARE(book.current().nome, QString("Ana"));
@@ -238,6 +251,80 @@ void TstPhoneBook::removeAndRefusedRemove()
     QCOMPARE(m_f->db.scalar("select count(*) from TCONTATO").toInt(), 1);
 }
 
+void TstPhoneBook::phoneGrouping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("grouped"); // null: refused
+    QTest::addColumn<bool>("complete");
+    // Digits typed alone.
+    QTest::newRow("nine-digit mobile") << "11987654321"
+                                       << "(11)98765-4321" << true;
+    QTest::newRow("eight digits, two-digit area") << "1133334444"
+                                                  << "(11)3333-4444" << true;
+    QTest::newRow("trunk zero: three-digit area") << "01133334444"
+                                                  << "(011)3333-4444" << true;
+    QTest::newRow("trunk zero and a mobile") << "011987654321"
+                                             << "(011)98765-4321" << true;
+    QTest::newRow("one digit") << "1"
+                               << "(1" << false;
+    QTest::newRow("area typed, bracket still open") << "11"
+                                                    << "(11" << false;
+    QTest::newRow("trunk zero and area") << "011"
+                                         << "(011" << false;
+    QTest::newRow("number begun") << "119"
+                                  << "(11)9" << false;
+    QTest::newRow("hyphen after four while typing") << "1198765"
+                                                    << "(11)9876-5" << false;
+    QTest::newRow("a digit too many") << "119876543210" << QString() << false;
+    QTest::newRow("trunk zero, a digit too many") << "0119876543210" << QString() << false;
+    // Brackets typed or stored.
+    QTest::newRow("no area code") << ")33334444"
+                                  << "(   )3333-4444" << true;
+    QTest::newRow("no area code, mobile") << ")987654321"
+                                          << "(   )98765-4321" << true;
+    QTest::newRow("bracket alone") << ")"
+                                   << "(   )" << false;
+    QTest::newRow("bracket closed on two digits") << "(11)"
+                                                  << "(11)" << false;
+    QTest::newRow("one-digit area") << "(1)3333-4444"
+                                    << "(1)3333-4444" << false;
+    QTest::newRow("four-digit area") << "(0111)3333-4444" << QString() << false;
+    QTest::newRow("ten-digit number") << "(11)98765-43210" << QString() << false;
+    QTest::newRow("stored three-digit area") << "(011)3333-4444"
+                                             << "(011)3333-4444" << true;
+    QTest::newRow("stored two-digit area, right-aligned") << "( 11)3333-4444"
+                                                          << "(11)3333-4444" << true;
+    QTest::newRow("stored without area") << "(   )3333-4444"
+                                         << "(   )3333-4444" << true;
+    QTest::newRow("stored three digits before eight") << "(119)8765-4321"
+                                                      << "(119)8765-4321" << true;
+    QTest::newRow("stored empty box") << "(   )    -    "
+                                      << "" << false;
+    QTest::newRow("nothing") << ""
+                             << "" << false;
+    QTest::newRow("hyphen moved by a ninth digit") << "(11)9876-54321"
+                                                   << "(11)98765-4321" << true;
+    QTest::newRow("hyphen back after a deletion") << "(11)8765-4321"
+                                                  << "(11)8765-4321" << true;
+    QTest::newRow("a letter") << "(11)98a765-4321" << QString() << false;
+}
+
+void TstPhoneBook::phoneGrouping()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, grouped);
+    QFETCH(bool, complete);
+    const QString got = PhoneNumber::grouped(text);
+    QCOMPARE(got.isNull(), grouped.isNull());
+    QCOMPARE(got, grouped);
+    QCOMPARE(PhoneNumber::isComplete(text), complete);
+    if (!got.isNull()) {
+        QVERIFY(got.size() <= 16); // the column's length
+        QCOMPARE(PhoneNumber::grouped(got), got);
+        QCOMPARE(PhoneNumber::isComplete(got), complete);
+    }
+}
+
 void TstPhoneBook::reportQueryText()
 {
     QCOMPARE(ContactsReportQuery::lines,
@@ -256,13 +343,17 @@ void TstPhoneBook::reportRange_data()
     QTest::addColumn<QString>("nome1");
     QTest::addColumn<QString>("nome2");
     QTest::addColumn<QStringList>("expected");
-    // Stored order: upper-case letters sort before lower-case ones.
-    QTest::newRow("initial range") << "AAA"
-                                   << "ZZZ" << QStringList{"Bia", "MARIA", "ZZZ", "ana", "maria"};
+    // Portuguese order: an accented letter with its letter; case decides only between names
+    // otherwise equal, small letters first.
+    QTest::newRow("initial range")
+        << "AAA"
+        << "ZZZ" << QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA", "ZZZ"};
     QTest::newRow("each bound its own value") << "ana"
-                                              << "bia" << QStringList{"Bia", "ana"};
+                                              << "bia" << QStringList{"ana", "Ângela", "Bia"};
+    QTest::newRow("accented name by its letter") << "e"
+                                                 << "f" << QStringList{"Élio"};
     QTest::newRow("bounds in any case") << "MARIA"
-                                        << "maria" << QStringList{"MARIA", "maria"};
+                                        << "maria" << QStringList{"maria", "MARIA"};
     QTest::newRow("lower above upper") << "ZZZ"
                                        << "AAA" << QStringList{};
 }
@@ -280,6 +371,126 @@ void TstPhoneBook::reportRange()
     QCOMPARE(agendatest::columnTexts(q, "NOME"), expected);
     QCOMPARE(q.columnCount(), 5);
     QCOMPARE(q.columnName(4), QString("ENDERECO"));
+}
+
+void TstPhoneBook::olderFileGetsTheOrder_data()
+{
+    QTest::addColumn<bool>("owner");
+    QTest::newRow("as the owner") << true;
+    // Embedded, the programs' account owns the file; a server's limited account may not change
+    // a table (scripts/servidor does it there).
+    QTest::newRow("as the programs' account") << false;
+}
+
+void TstPhoneBook::olderFileGetsTheOrder()
+{
+    QFETCH(bool, owner);
+    const bool changes = owner || !test::TestDb::serverMode();
+    agendatest::makeContactsTableOld(m_f->db);
+    int code = 0;
+    for (const QString &n : agendatest::rangeNames)
+        addContact(++code, n);
+    std::unique_ptr<Connection> ownerConn = owner ? agendatest::ownerConnection(m_f->db) : nullptr;
+    Connection &conn = owner ? *ownerConn : *m_f->conn;
+    auto collation = [&] {
+        return schema::columnCollation(m_f->conn->database(), "TCONTATO", "NOME");
+    };
+    QCOMPARE(collation(), QString("WIN1252"));
+    auto initialRange = [&] {
+        QueryResult q(m_f->conn.get(), ContactsReportQuery::sql());
+        ContactsReportQuery::open(q, "AAA", "ZZZ");
+        return agendatest::columnTexts(q, "NOME");
+    };
+    // Byte order: the accented capitals fall after Z.
+    const QStringList byteOrder{"Bia", "MARIA", "ZZZ", "ana", "maria"};
+    QCOMPARE(initialRange(), byteOrder);
+
+    if (!changes) {
+        QVERIFY_THROWS_EXCEPTION(DbError, schema::upgrade(conn));
+        QCOMPARE(collation(), QString("WIN1252"));
+        QCOMPARE(initialRange(), byteOrder);
+        return;
+    }
+    QCOMPARE(schema::upgrade(conn), QStringList{"TCONTATO.NOME"});
+    QCOMPARE(collation(), schema::namesCollation);
+    QCOMPARE(initialRange(),
+             (QStringList{"ana", "Ângela", "Bia", "Élio", "maria", "MARIA", "ZZZ"}));
+    // Once is enough; the names and the index on them are kept.
+    QCOMPARE(schema::upgrade(conn), QStringList{});
+    QCOMPARE(m_f->db.scalar("select count(*) from TCONTATO").toInt(),
+             int(agendatest::rangeNames.size()));
+    QCOMPARE(m_f->db
+                 .scalar("select count(*) from RDB$INDICES where RDB$INDEX_NAME = "
+                         "'IX_CONTATO_NOME'")
+                 .toInt(),
+             1);
+    m_f->cache->open();
+    QCOMPARE(agendatest::columnTexts(*m_f->cache, "NOME"), agendatest::rangeNames);
+}
+
+void TstPhoneBook::newFileHasTheOrder()
+{
+    Connection &conn = *m_f->conn;
+    QCOMPARE(schema::columnCollation(conn.database(), "TCONTATO", "NOME"), schema::namesCollation);
+    // Nothing to do: no change is tried, so the limited account goes through as well.
+    QCOMPARE(schema::upgrade(conn), QStringList{});
+}
+
+void TstPhoneBook::upgradeWhileAnotherProgramUsesContacts_data()
+{
+    QTest::addColumn<int>("use");
+    QTest::newRow("their cache read") << 0;
+    QTest::newRow("their change applied") << 1;
+    QTest::newRow("their transaction open") << 2;
+}
+
+void TstPhoneBook::upgradeWhileAnotherProgramUsesContacts()
+{
+    QFETCH(int, use);
+    agendatest::makeContactsTableOld(m_f->db);
+    addContact(1, "Élio");
+    auto other = m_f->db.connect("OTHER");
+    TableCache theirs(other.get(), "TCONTATO");
+    theirs.open();
+    std::unique_ptr<Transaction> tx;
+    if (use == 1) {
+        theirs.edit();
+        theirs.setValue("EMAIL", QString("elio@example.org"));
+        theirs.post();
+        theirs.applyUpdates();
+    } else if (use == 2) {
+        tx = std::make_unique<Transaction>(*other);
+        theirs.refresh();
+    }
+    QCOMPARE(schema::upgrade(*agendatest::ownerConnection(m_f->db)), QStringList{"TCONTATO.NOME"});
+    if (tx)
+        tx->commit();
+    // The other program goes on reading and writing.
+    theirs.edit();
+    theirs.setValue("EMAIL", QString("elio@example.com"));
+    theirs.post();
+    theirs.applyUpdates();
+    QCOMPARE(m_f->db.scalar("select EMAIL from TCONTATO where CODIGO = 1").toString(),
+             QString("elio@example.com"));
+}
+
+void TstPhoneBook::refusedUpgradeChangesNothing()
+{
+    agendatest::makeContactsTableOld(m_f->db);
+    // A column wider than the schema's cannot take the narrower domain.
+    m_f->db.exec("ALTER TABLE TCONTATO ALTER NOME TYPE VARCHAR(60)");
+    addContact(1, "Élio");
+    QVERIFY_THROWS_EXCEPTION(DbError, schema::upgrade(*agendatest::ownerConnection(m_f->db)));
+    QCOMPARE(schema::columnCollation(m_f->conn->database(), "TCONTATO", "NOME"),
+             QString("WIN1252"));
+    // One transaction: neither the collation nor the domain stays behind.
+    QVERIFY(!m_f->db
+                 .scalar("select 1 from RDB$COLLATIONS where RDB$COLLATION_NAME = ?",
+                         {schema::namesCollation})
+                 .isValid());
+    QVERIFY(!m_f->db.scalar("select 1 from RDB$FIELDS where RDB$FIELD_NAME = 'DTCONTATO_NOME'")
+                 .isValid());
+    QCOMPARE(m_f->db.scalar("select NOME from TCONTATO").toString(), QString("Élio"));
 }
 
 QTEST_GUILESS_MAIN(TstPhoneBook)

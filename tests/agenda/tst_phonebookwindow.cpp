@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -74,6 +75,8 @@ private slots:
     void changeCopiesRowWithoutSearching();
     void filterSurvivesSaveAndCancel_data();
     void filterSurvivesSaveAndCancel();
+    void contactStaysCurrent_data();
+    void contactStaysCurrent();
     void nothingToChangeOrDelete_data();
     void nothingToChangeOrDelete();
     void entryKeys_data();
@@ -83,9 +86,14 @@ private slots:
     void refusedDeleteSaysNoDeletion();
     void refusedSaveKeepsTyping();
     void partPhoneIsRefused();
+    void phoneTyping_data();
+    void phoneTyping();
+    void storedPhonesShowAndEdit_data();
+    void storedPhonesShowAndEdit();
     void shortcutsFollowTheirButtons_data();
     void shortcutsFollowTheirButtons();
-    void closingWhileEditingDropsTheRow();
+    void closingWhileEditingAsks_data();
+    void closingWhileEditingAsks();
     void maximizeAndRestore();
     void openedFromMainWindow();
     void printOpensFilterWindow();
@@ -288,6 +296,46 @@ void TstPhoneBookWindow::filterSurvivesSaveAndCancel()
     QCOMPARE(stored(f, 1, "EMAIL").toString(), save ? QString("x@example.org") : QString());
 }
 
+void TstPhoneBookWindow::contactStaysCurrent_data()
+{
+    QTest::addColumn<QString>("action"); // "change", "new" or "cancel"
+    QTest::addColumn<QString>("current");
+    QTest::newRow("saved change") << "change"
+                                  << "Bruno";
+    QTest::newRow("saved new contact") << "new"
+                                       << "Carla";
+    QTest::newRow("cancelled change") << "cancel"
+                                      << "Bruno";
+}
+
+void TstPhoneBookWindow::contactStaysCurrent()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, current);
+    Fx f;
+    f.addContact(1, "Ana");
+    f.addContact(2, "Bruno");
+    f.addContact(3, "Mariana");
+    TFMenu *w = open(f);
+    TableCache &c = *w->dm().TBCONTATO;
+    if (action == "new") {
+        w->btnNovo->click();
+        w->txtNome->setText("Carla");
+    } else {
+        QVERIFY(c.locate("NOME", {"Bruno"}));
+        w->btnAlterar->click();
+        w->txtEmail->setText("b@example.org");
+    }
+    (action == "cancel" ? w->btnCancelar : w->btnSalvar)->click();
+    QCOMPARE(Dialogs::texts(Dialogs::Error), QStringList{});
+    QVERIFY(browsing(w));
+    QCOMPARE(c.value("NOME").toString(), current);
+    QCOMPARE(w->DBGrid1->currentIndex().row(), c.currentRow());
+    // "Alterar" now changes the contact the user just saw.
+    w->btnAlterar->click();
+    QCOMPARE(w->txtNome->text(), current);
+}
+
 void TstPhoneBookWindow::nothingToChangeOrDelete_data()
 {
     QTest::addColumn<bool>("emptyTable");
@@ -404,6 +452,8 @@ void TstPhoneBookWindow::refusedSaveKeepsTyping()
     f.db.exec("CREATE EXCEPTION CONTACT_REFUSED 'refused'");
     f.db.exec("CREATE TRIGGER TCONTATO_REFUSE FOR TCONTATO BEFORE INSERT AS "
               "BEGIN EXCEPTION CONTACT_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    f.db.exec("GRANT USAGE ON EXCEPTION CONTACT_REFUSED TO TRIGGER TCONTATO_REFUSE");
     QTest::keyClicks(w->txtNome, "Ana");
     w->txtEndereco->setText("Rua A");
     w->btnSalvar->click();
@@ -429,6 +479,116 @@ void TstPhoneBookWindow::partPhoneIsRefused()
     QVERIFY(w->dm().TBCONTATO->isEditing());
     QCOMPARE(w->txtNome->text(), QString("Ana"));
     QCOMPARE(f.db.scalar("select count(*) from TCONTATO").toInt(), 0);
+}
+
+void TstPhoneBookWindow::phoneTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("nine-digit mobile, digits only") << "11987654321"
+                                                    << "(11)98765-4321"
+                                                    << "(11)98765-4321";
+    QTest::newRow("three-digit area, digits only") << "01133334444"
+                                                   << "(011)3333-4444"
+                                                   << "(011)3333-4444";
+    QTest::newRow("two-digit area, eight digits") << "1133334444"
+                                                  << "(11)3333-4444"
+                                                  << "(11)3333-4444";
+    QTest::newRow("trunk zero and a mobile") << "011987654321"
+                                             << "(011)98765-4321"
+                                             << "(011)98765-4321";
+    QTest::newRow("brackets typed too") << "(11)98765-4321"
+                                        << "(11)98765-4321"
+                                        << "(11)98765-4321";
+    QTest::newRow("no area code") << ")33334444"
+                                  << "(   )3333-4444"
+                                  << "(   )3333-4444";
+    QTest::newRow("a digit too many is not taken") << "119876543210"
+                                                   << "(11)98765-4321"
+                                                   << "(11)98765-4321";
+    QTest::newRow("letters are not taken") << "11a98765b4321"
+                                           << "(11)98765-4321"
+                                           << "(11)98765-4321";
+    QTest::newRow("left empty") << ""
+                                << ""
+                                << "(   )    -    ";
+}
+
+void TstPhoneBookWindow::phoneTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, kept);
+    Fx f;
+    TFMenu *w = open(f);
+    w->btnNovo->click();
+    QTest::keyClicks(w->txtNome, "Ana");
+    QTest::keyClick(w->txtNome, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->txtTelefone1);
+    // Typed as it comes, without placing the cursor.
+    QTest::keyClicks(w->txtTelefone1, typed);
+    QCOMPARE(w->txtTelefone1->text(), shown);
+    QCOMPARE(w->txtTelefone1->cursorPosition(), int(shown.size()));
+    QTest::keyClick(w->txtTelefone1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->txtTelefone2);
+    QTest::keyClick(w->txtTelefone2, Qt::Key_F5);
+    QCOMPARE(Dialogs::texts(Dialogs::Error), QStringList{});
+    QVERIFY(browsing(w));
+    QCOMPARE(stored(f, 1, "TELEFONE1").toString(), kept);
+    QCOMPARE(stored(f, 1, "TELEFONE2").toString(), QString("(   )    -    "));
+}
+
+void TstPhoneBookWindow::storedPhonesShowAndEdit_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("cursor"); // where the user clicks before typing; -1: no typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("three-digit area") << "(011)3333-4444"
+                                      << "(011)3333-4444" << -1 << ""
+                                      << "(011)3333-4444";
+    QTest::newRow("two-digit area as the earlier box kept it") << "( 11)3333-4444"
+                                                               << "(11)3333-4444" << -1 << ""
+                                                               << "(11)3333-4444";
+    QTest::newRow("no area code") << "(   )3333-4444"
+                                  << "(   )3333-4444" << -1 << ""
+                                  << "(   )3333-4444";
+    QTest::newRow("empty box") << "(   )    -    "
+                               << "" << -1 << ""
+                               << "(   )    -    ";
+    QTest::newRow("an old number gets its ninth digit") << "(011)8765-4321"
+                                                        << "(011)8765-4321" << 5 << "9"
+                                                        << "(011)98765-4321";
+    QTest::newRow("area code added in front") << "(   )98765-4321"
+                                              << "(   )98765-4321" << 1 << "11"
+                                              << "(11)98765-4321";
+}
+
+void TstPhoneBookWindow::storedPhonesShowAndEdit()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, shown);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    Fx f;
+    f.addContact(1, "Bia", before);
+    TFMenu *w = open(f);
+    // The grid shows what is stored.
+    QCOMPARE(w->DBGrid1->model()->index(0, 1).data().toString(), before);
+    w->btnAlterar->click();
+    QCOMPARE(w->txtTelefone1->text(), shown);
+    if (cursor >= 0) {
+        w->txtTelefone1->setFocus();
+        w->txtTelefone1->setCursorPosition(cursor);
+        QTest::keyClicks(w->txtTelefone1, typed);
+    }
+    w->btnSalvar->click();
+    QCOMPARE(Dialogs::texts(Dialogs::Error), QStringList{});
+    QCOMPARE(stored(f, 1, "TELEFONE1").toString(), after);
+    QCOMPARE(w->DBGrid1->model()->index(0, 1).data().toString(), after);
 }
 
 void TstPhoneBookWindow::shortcutsFollowTheirButtons_data()
@@ -481,20 +641,43 @@ void TstPhoneBookWindow::shortcutsFollowTheirButtons()
         QCOMPARE(w->txtNome->text(), QString("an")); // nothing happened to the search
 }
 
-void TstPhoneBookWindow::closingWhileEditingDropsTheRow()
+void TstPhoneBookWindow::closingWhileEditingAsks_data()
 {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("stored"); // the names on the server afterwards
+    QTest::newRow("Não drops the row") << int(QMessageBox::No) << true << QStringList{"Ana"};
+    QTest::newRow("Sim saves it") << int(QMessageBox::Yes) << true << QStringList{"Ana", "Bia"};
+    QTest::newRow("Cancelar keeps editing")
+        << int(QMessageBox::Cancel) << false << QStringList{"Ana"};
+}
+
+void TstPhoneBookWindow::closingWhileEditingAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, stored);
     Fx f;
     f.addContact(1, "Ana");
     TFMenu *w = open(f);
     w->btnNovo->click();
     QTest::keyClicks(w->txtNome, "Bia");
+    Dialogs::queueAnswer(QMessageBox::StandardButton(answer));
     w->close();
-    QVERIFY(!w->isVisible());
-    QCOMPARE(f.db.scalar("select count(*) from TCONTATO").toInt(), 1);
+    QCOMPARE(Dialogs::texts(Dialogs::Question), QStringList{"Salvar as alterações?"});
+    QCOMPARE(w->isVisible(), !closed);
+    QCOMPARE(f.db.scalar("select count(*) from TCONTATO").toInt(), stored.size());
+    QCOMPARE(f.db.scalar("select count(*) from TCONTATO where NOME = 'Bia'").toInt(),
+             stored.contains("Bia") ? 1 : 0);
+    if (!closed) {
+        QVERIFY(w->dm().TBCONTATO->isEditing());
+        QCOMPARE(w->txtNome->text(), QString("Bia"));
+        return;
+    }
     open(f);
     QVERIFY(browsing(w));
     QCOMPARE(w->txtNome->text(), QString());
-    QCOMPARE(gridNames(w), QStringList{"Ana"});
+    QCOMPARE(gridNames(w), stored);
     QCOMPARE(w->dm().TBCONTATO->pendingCount(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "agenda/tflogin.h"
 #include "agenda/tfmenu.h"
 #include "agenda/tfprincipal.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/queryresult.h"
 #include "support/agendafixture.h"
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <optional>
 
 using namespace lx;
 using namespace lx::agenda;
@@ -59,6 +62,7 @@ class TstPrincipal : public QObject
 private slots:
     void initTestCase();
     void layout();
+    void todayListEarliestFirst_data();
     void todayListEarliestFirst();
     void emptyDay();
     void refreshOnlyOnOpen();
@@ -99,8 +103,11 @@ void TstPrincipal::layout()
         menu << a->text();
     QCOMPARE(menu, (QStringList{"&Agenda Telefônica", "&Compromissos", "Controle &Financeiro",
                                 "Confi&gurações", "Sair"}));
-    QCOMPARE(w->Configuraes1->actions().size(), 1);
-    QCOMPARE(w->Configuraes1->actions().first()->text(), QString("Contato"));
+    QStringList settings;
+    for (QAction *a : w->Configuraes1->actions())
+        settings << a->text();
+    QCOMPARE(settings, (QStringList{"Contato", "", "Cópia de Segurança...",
+                                    "Restaurar Cópia de Segurança...", "Cópias Automáticas..."}));
     QCOMPARE(w->Label1->text(), QString("Compromissos para Hoje: "));
     QCOMPARE(w->Label2->text(), QString("Relógio: "));
     QCOMPARE(w->btnFechar->text(), QString("Fechar"));
@@ -116,10 +123,25 @@ void TstPrincipal::layout()
     QVERIFY(w->Image1->isVisible());
 }
 
+// Today is the clock's: on the first and last day of a year and on a leap day, the list holds
+// that day's appointments, not the neighbours'.
+void TstPrincipal::todayListEarliestFirst_data()
+{
+    QTest::addColumn<QDateTime>("now"); // invalid: the machine's clock
+    QTest::newRow("today") << QDateTime();
+    QTest::newRow("New Year's Eve") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59));
+    QTest::newRow("New Year's Day") << QDateTime(QDate(2025, 1, 1), QTime(0, 0));
+    QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(8, 0));
+}
+
 void TstPrincipal::todayListEarliestFirst()
 {
+    QFETCH(QDateTime, now);
+    std::optional<FixedClock> fixed;
+    if (now.isValid())
+        fixed.emplace(now);
     Fx f;
-    const QDate today = QDate::currentDate();
+    const QDate today = clock::today();
     f.addAppointment(1, "Dentista", today, QTime(9, 0));
     f.addAppointment(2, "Reunião", today, QTime(8, 30));
     f.addAppointment(3, "Ontem", today.addDays(-1), QTime(7, 0));
@@ -128,6 +150,11 @@ void TstPrincipal::todayListEarliestFirst()
     TFPrincipal *w = signIn(f);
     QCOMPARE(gridRows(w), (QStringList{"Reunião 08:30", "Dentista 09:00", "Almoço 12:15"}));
     QVERIFY(Dialogs::shown().isEmpty());
+    QCOMPARE(w->Calendario->selectedDate(), today);
+    if (now.isValid()) {
+        w->Timer1Timer();
+        QCOMPARE(w->Label2->text(), clockText(now.time()));
+    }
 }
 
 void TstPrincipal::emptyDay()

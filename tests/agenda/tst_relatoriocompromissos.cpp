@@ -2,6 +2,7 @@
 #include "agenda/tffiltrorelatoriocompromissos.h"
 #include "agenda/tfprincipal.h"
 #include "agenda/tfrelatoriocompromissos.h"
+#include "db/clock.h"
 #include "db/queryresult.h"
 #include "report/printing.h"
 #include "report/report.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <optional>
 
 using namespace lx;
 using namespace lx::agenda;
@@ -87,6 +90,7 @@ class TstRelatorioCompromissos : public QObject
 {
     Q_OBJECT
 private slots:
+    void defaultsListTodayWithPeriodLine_data();
     void defaultsListTodayWithPeriodLine();
     void rows_data();
     void rows();
@@ -96,10 +100,22 @@ private slots:
     void startUpPair();
 };
 
+void TstRelatorioCompromissos::defaultsListTodayWithPeriodLine_data()
+{
+    QTest::addColumn<QDateTime>("now"); // invalid: the machine's clock
+    QTest::newRow("today") << QDateTime();
+    QTest::newRow("New Year's Day") << QDateTime(QDate(2025, 1, 1), QTime(0, 0));
+    QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(23, 0));
+}
+
 void TstRelatorioCompromissos::defaultsListTodayWithPeriodLine()
 {
+    QFETCH(QDateTime, now);
+    std::optional<FixedClock> fixed;
+    if (now.isValid())
+        fixed.emplace(now);
     Fx f;
-    const QDate today = QDate::currentDate();
+    const QDate today = clock::today();
     f.addAppointment(1, "Hoje", today, QTime(10, 0));
     f.addAppointment(2, "Ontem", today.addDays(-1), QTime(10, 0));
     f.addAppointment(3, "Amanhã", today.addDays(1), QTime(0, 0));

@@ -1,12 +1,15 @@
 #include "agenda/agendadata.h"
 #include "agenda/core/credentials.h"
+#include "agenda/tffiltrorelatoriocompromissos.h"
 #include "agenda/tflogin.h"
 #include "agenda/tfmenu.h"
 #include "agenda/tfprincipal.h"
+#include "agenda/tfrelatoriocompromissos.h"
 #include "agenda/tftrocarsenha.h"
 #include "db/tablecache.h"
 #include "support/agendafixture.h"
 #include "ui/datasource.h"
+#include "ui/firstwindow.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -78,6 +81,8 @@ private slots:
 
     void dataModule();
     void loginWindow();
+    void loginFirstStartUp_data();
+    void loginFirstStartUp();
     void signInAnyCase_data();
     void signInAnyCase();
     void accentedPassword_data();
@@ -184,6 +189,50 @@ void TstSignIn::loginWindow()
     // Only the login window is on screen at start-up.
     QVERIFY(!f.program->FPrincipal->isVisible());
     QVERIFY(!f.program->FMenu->isVisible());
+}
+
+void TstSignIn::loginFirstStartUp_data()
+{
+    QTest::addColumn<bool>("waitForScreen");
+    QTest::newRow("the rest made once the login window is on screen") << true;
+    QTest::newRow("Entrar before that") << false;
+}
+
+// The program's own start: the login window (with its hint and boxes filled) before the main
+// window and the report pair, which come as soon as it is on screen, or with "Entrar".
+void TstSignIn::loginFirstStartUp()
+{
+    QFETCH(bool, waitForScreen);
+    Fx f;
+    f.program.reset();
+    f.program = std::make_unique<Program>(f.db.aliasFile(), "/nonexistent/",
+                                          Program::StartUp::LoginFirst);
+    f.program->setTerminateHandler([&f] { ++f.ended; });
+    Program &program = *f.program;
+    QVERIFY(!program.FPrincipal);
+    QVERIFY(!program.FFiltroRelatorioCompromissos);
+    QVERIFY(!program.FRelatorioCompromissos);
+    TFLogin *w = program.FLogin;
+    w->show();
+    QVERIFY(hintVisible(w));
+    QCOMPARE(w->Edit1->text(), QString("VELKAN"));
+    lx::ui::whenOnScreen(w, [&program] { program.completeStartUp(); });
+    if (waitForScreen) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY(program.FPrincipal);
+        QVERIFY(program.FFiltroRelatorioCompromissos);
+        QVERIFY(program.FRelatorioCompromissos);
+        QVERIFY(!program.FPrincipal->isVisible());
+    }
+    QTest::mouseClick(w->btnEntrar, Qt::LeftButton);
+    QVERIFY(program.FPrincipal);
+    QVERIFY(program.FPrincipal->isVisible());
+    QVERIFY(!w->isVisible());
+    // Made once only, whichever comes first.
+    const QPointer<TFPrincipal> principal = program.FPrincipal;
+    QTest::qWait(20);
+    QCOMPARE(program.FPrincipal, principal.data());
+    QVERIFY(Dialogs::shown().isEmpty());
 }
 
 void TstSignIn::signInAnyCase_data()

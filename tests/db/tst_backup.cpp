@@ -52,8 +52,12 @@ int TstBackup::runScript(const QString &name, const QStringList &args, const QSt
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LX_BUILD", LX_BUILD_DIR);
     env.insert("LX_DATABASE", database);
-    // The scripts choose the Firebird root themselves.
+    // The scripts choose the Firebird root themselves, and log in as the programs' own account
+    // whatever this machine's credentials file says.
     env.remove("FIREBIRD");
+    env.insert("LX_CREDENTIALS_FILE", "");
+    env.remove("ISC_USER");
+    env.remove("ISC_PASSWORD");
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(LX_SCRIPTS "/") + name, args);
     if (!p.waitForFinished(120000))

@@ -1,11 +1,13 @@
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/schema.h"
 #include "db/tablecache.h"
 #include "db/transaction.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,6 +30,11 @@ private slots:
     void rowChangedBeforeTheApply();
     void serverTexts_data();
     void serverTexts();
+    void creating_data();
+    void creating();
+    void creationTexts_data();
+    void creationTexts();
+    void criabancoSaysWhatWentWrong();
 
 private:
     /// Where a test may put a database file of its own that the engine (or server) reaches,
@@ -144,9 +151,9 @@ void TstDbErrors::wrongPassword()
     raw = QSqlDatabase();
     QSqlDatabase::removeDatabase("wrong-password");
     QCOMPARE(e.kind(), DbError::LoginRefused);
-    QCOMPARE(e.message(), QString("O servidor do banco de dados recusou o usuário e a senha da "
-                                  "conexão.\nA senha do usuário SYSDBA no servidor deve ser a do "
-                                  "Lembrix QOR."));
+    // The connection adds the account and where it came from (tst_connection).
+    QCOMPARE(e.message(),
+             QString("O servidor do banco de dados recusou o usuário e a senha da conexão."));
     QVERIFY2(e.details().contains("user name and password are not defined"),
              qPrintable(e.details()));
 }
@@ -300,6 +307,115 @@ void TstDbErrors::serverTexts()
     QCOMPARE(int(e.kind()), kind);
     QCOMPARE(e.message(), message);
     QCOMPARE(e.details(), server);
+}
+
+// A database file that cannot be created, for real: said in Portuguese, and for what it is.
+void TstDbErrors::creating_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("said"); // %1 the file asked for, %2 its folder
+    QTest::newRow("folder missing")
+        << "missing"
+        << "Não foi possível criar o banco de dados %1: a pasta %2 não existe.";
+    // Not even root may create a file in /sys.
+    QTest::newRow("no permission") << "forbidden"
+                                   << "Não foi possível criar o banco de dados %1: falta "
+                                      "permissão para criar arquivos na pasta %2.";
+    QTest::newRow("file exists") << "exists"
+                                 << "O arquivo %1 já existe; nada foi alterado.";
+}
+
+void TstDbErrors::creating()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QString folder = reachableFolder(dir);
+    if (setting == "missing") {
+        folder += "/nao/existe";
+    } else if (setting == "forbidden") {
+        if (!QFileInfo(QStringLiteral("/sys/kernel")).isDir())
+            QSKIP("no /sys on this machine");
+        folder = "/sys";
+    } else {
+        QFile f(folder + "/FINANCEIRO.GDB");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    const QString path = aliasLineFor(folder) + "/FINANCEIRO.GDB";
+    try {
+        schema::createDatabase(path);
+        QFAIL("the database must not be created");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), said.arg(path, aliasLineFor(folder)));
+    }
+    if (setting == "exists") {
+        QFile f(folder + "/FINANCEIRO.GDB");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+    } else {
+        QVERIFY(!QFile::exists(folder + "/FINANCEIRO.GDB"));
+    }
+}
+
+// The engine's words for a file it cannot create, on machines and servers the tests cannot
+// reproduce (a Windows server, a file made between the check and the creation).
+void TstDbErrors::creationTexts_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("file exists on a server")
+        << "I/O error during \"open O_CREAT\" operation for file \"/srv/FINANCEIRO.GDB\"\nError "
+           "while trying to create file\nFile exists"
+        << "dbhost:/srv/FINANCEIRO.GDB"
+        << "O arquivo dbhost:/srv/FINANCEIRO.GDB já existe; nada foi alterado.";
+    QTest::newRow("Windows folder missing")
+        << "I/O error during \"CreateFile (create)\" operation for file \"D:\\Dados\\F.GDB\"\n"
+           "Error while trying to create file\nThe system cannot find the path specified."
+        << "winhost:D:\\Dados\\F.GDB"
+        << "Não foi possível criar o banco de dados winhost:D:\\Dados\\F.GDB: a pasta "
+           "winhost:D:\\Dados não existe.";
+    QTest::newRow("Windows access denied")
+        << "I/O error during \"CreateFile (create)\" operation for file \"C:\\F.GDB\"\n"
+           "Error while trying to create file\nAccess is denied."
+        << "winhost:C:\\F.GDB"
+        << "Não foi possível criar o banco de dados winhost:C:\\F.GDB: falta permissão para "
+           "criar arquivos na pasta winhost:C:.";
+    QTest::newRow("server unreachable reads as when connecting")
+        << "Unable to complete network request to host \"dbhost\".\nFailed to establish a "
+           "connection."
+        << "dbhost:/srv/FINANCEIRO.GDB"
+        << "Não foi possível falar com o servidor do banco de dados em dbhost.\nVerifique se o "
+           "servidor Firebird está em execução e se o arquivo de alias indica o servidor e a "
+           "porta certos.";
+}
+
+void TstDbErrors::creationTexts()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    const DbError e = creationError(server, path);
+    QCOMPARE(e.message(), message);
+    QCOMPARE(e.details(), server);
+}
+
+void TstDbErrors::criabancoSaysWhatWentWrong()
+{
+    if (test::TestDb::serverMode())
+        QSKIP("the tool is the same through a server; the embedded run checks it");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nao/existe/FINANCEIRO.GDB");
+    QProcess tool;
+    tool.start(LX_CRIABANCO, {path});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 1);
+    // What went wrong first, in Portuguese; the engine's own words may follow.
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardError()).split('\n');
+    QCOMPARE(lines.first(), "criabanco: Não foi possível criar o banco de dados " + path +
+                                ": a pasta " + dir.filePath("nao/existe") + " não existe.");
+    QVERIFY(tool.readAllStandardOutput().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstDbErrors)

@@ -21,6 +21,10 @@ private slots:
     void typedUnderLocales();
     void shownUnderLocales_data();
     void shownUnderLocales();
+    void dates_data();
+    void dates();
+    void cents_data();
+    void cents();
     void cleanup();
 };
 
@@ -54,6 +58,12 @@ void TstFieldFormat::typedUnderLocales_data()
                                               << "-R$ 180,50" << QVariant(-180.5);
         QTest::addRow("%s: plain point", system) << system << "GASVALOR"
                                                  << "1234.50" << v1234;
+        // Read as a plain number first, these would be 1,50 and 10,00.
+        QTest::addRow("%s: thousands, no decimals", system) << system << "GASVALOR"
+                                                            << "1.500" << QVariant(1500.0);
+        QTest::addRow("%s: R$ and thousands, no decimals", system)
+            << system << "GASVALOR"
+            << "R$ 10.000" << QVariant(10000.0);
         QTest::addRow("%s: dollars", system) << system << "GASVALOR"
                                              << "$ 1,234.50" << refused;
         QTest::addRow("%s: sign alone", system) << system << "GASVALOR"
@@ -64,6 +74,9 @@ void TstFieldFormat::typedUnderLocales_data()
                                           << "10/12/2026" << QVariant(QDate(2026, 12, 10));
         QTest::addRow("%s: month first", system) << system << "GASDATA"
                                                  << "12/31/2026" << refused;
+        QTest::addRow("%s: blanks of the mask", system)
+            << system << "GASDATA"
+            << " 5/ 3/2026" << QVariant(QDate(2026, 3, 5));
     }
     QTest::newRow("en_US: 1,234.50") << "en_US"
                                      << "GASVALOR"
@@ -191,6 +204,76 @@ void TstFieldFormat::texts()
     QFETCH(QString, edit);
     QCOMPARE(displayText(FieldType(type), value), display);
     QCOMPARE(editText(FieldType(type), value), edit);
+}
+
+// The one rule for typed dates, used by the caches, the movement windows, the payment of an
+// instalment and the appointments report.
+void TstFieldFormat::dates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date"); // invalid: not a date
+    QTest::newRow("complete") << "05/03/2024" << QDate(2024, 3, 5);
+    QTest::newRow("one-digit day and month") << "5/3/2024" << QDate(2024, 3, 5);
+    QTest::newRow("blanks of the mask") << " 5/ 3/2024" << QDate(2024, 3, 5);
+    QTest::newRow("blanks around") << "  05/03/2024 " << QDate(2024, 3, 5);
+    QTest::newRow("29 February, leap year") << "29/02/2024" << QDate(2024, 2, 29);
+    QTest::newRow("29 February, common year") << "29/02/2025" << QDate();
+    QTest::newRow("31 December") << "31/12/2024" << QDate(2024, 12, 31);
+    QTest::newRow("month 13") << "01/13/2024" << QDate();
+    QTest::newRow("day 0") << "00/03/2024" << QDate();
+    QTest::newRow("untouched box") << "  /  /    " << QDate();
+    QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("two-digit year") << "05/03/24  " << QDate();
+    QTest::newRow("five-digit year") << "05/03/20245" << QDate();
+    QTest::newRow("year 0") << "05/03/0000" << QDate();
+    QTest::newRow("three-digit day") << "005/03/2024" << QDate();
+    QTest::newRow("sign") << "+5/03/2024" << QDate();
+    QTest::newRow("hyphens") << "05-03-2024" << QDate();
+    QTest::newRow("blank inside the year") << "05/03/20 4" << QDate();
+}
+
+void TstFieldFormat::dates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(parseDate(text), date);
+    if (date.isValid()) {
+        QCOMPARE(requireDate(text), date);
+        QCOMPARE(parseDate(formatDate(date)), date);
+        return;
+    }
+    try {
+        requireDate(text);
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), QString("'%1' não é uma data válida.").arg(text));
+    }
+    QCOMPARE(formatDate(QDate()), QString());
+}
+
+void TstFieldFormat::cents_data()
+{
+    QTest::addColumn<double>("computed");
+    QTest::addColumn<double>("kept");
+    QTest::newRow("a third of 1000") << 1000.0 / 3 << 333.33;
+    QTest::newRow("two thirds of 1000") << 2000.0 / 3 << 666.67;
+    QTest::newRow("already in cents") << 102.4 << 102.4;
+    QTest::newRow("sum with binary noise") << 0.1 + 0.2 << 0.3;
+    QTest::newRow("half a cent up") << 0.125 << 0.13;
+    // 1.005 is held as 1.00499999…: still a half cent.
+    QTest::newRow("half a cent held below") << 1.005 << 1.01;
+    QTest::newRow("negative half away from zero") << -1.005 << -1.01;
+    QTest::newRow("negative third") << -1000.0 / 3 << -333.33;
+    QTest::newRow("zero") << 0.0 << 0.0;
+}
+
+void TstFieldFormat::cents()
+{
+    QFETCH(double, computed);
+    QFETCH(double, kept);
+    // Exactly the double the amount written with two decimals gives.
+    QCOMPARE(roundToCents(computed), kept);
+    QVERIFY(roundToCents(computed) == kept);
 }
 
 QTEST_GUILESS_MAIN(TstFieldFormat)

@@ -14,6 +14,8 @@ private slots:
     void rule_data();
     void rule();
     void unreadableAlias();
+    void firebirdRootAndLockFolder_data();
+    void firebirdRootAndLockFolder();
 };
 
 void TstPathRule::rule_data()
@@ -67,6 +69,52 @@ void TstPathRule::unreadableAlias()
     const DatabaseLocation loc = locateDatabase(dir.filePath("aliaslembrix.txt"), "/apps/");
     QVERIFY(loc.aliasUnreadable);
     QVERIFY(!loc.error.isEmpty());
+}
+
+void TstPathRule::firebirdRootAndLockFolder_data()
+{
+    QTest::addColumn<bool>("withLock");
+    QTest::addColumn<QString>("lockBefore");
+    QTest::addColumn<bool>("lockSet");
+    // The installed root leads the engine's lock files to the group's folder; a root without
+    // "lock" (the build tree's) leaves the engine's default, and so does a FIREBIRD_LOCK set
+    // by whoever started the program.
+    QTest::newRow("installed root") << true << "" << true;
+    QTest::newRow("build tree root") << false << "" << false;
+    QTest::newRow("lock folder given") << true << "/elsewhere" << false;
+}
+
+void TstPathRule::firebirdRootAndLockFolder()
+{
+    QFETCH(bool, withLock);
+    QFETCH(QString, lockBefore);
+    QFETCH(bool, lockSet);
+    const QByteArray savedRoot = qgetenv("FIREBIRD");
+    const QByteArray savedLock = qgetenv("FIREBIRD_LOCK");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("programs/firebird");
+    QFile conf(dir.filePath("programs/firebird/firebird.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.close();
+    if (withLock) {
+        QDir(dir.path()).mkdir("locks");
+        QVERIFY(QFile::link(dir.filePath("locks"), dir.filePath("programs/firebird/lock")));
+    }
+    if (lockBefore.isEmpty())
+        qunsetenv("FIREBIRD_LOCK");
+    else
+        qputenv("FIREBIRD_LOCK", lockBefore.toLocal8Bit());
+
+    QCOMPARE(useOwnFirebirdRoot(dir.filePath("programs") + "/"), dir.filePath("programs/firebird"));
+    QCOMPARE(qEnvironmentVariable("FIREBIRD"), dir.filePath("programs/firebird"));
+    QCOMPARE(qEnvironmentVariable("FIREBIRD_LOCK"),
+             lockSet ? QFileInfo(dir.filePath("locks")).canonicalFilePath() : lockBefore);
+
+    qputenv("FIREBIRD", savedRoot);
+    if (savedLock.isNull())
+        qunsetenv("FIREBIRD_LOCK");
+    else
+        qputenv("FIREBIRD_LOCK", savedLock);
 }
 
 QTEST_GUILESS_MAIN(TstPathRule)

@@ -1,3 +1,4 @@
+#include "db/cachesearch.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/tablecache.h"
@@ -87,10 +88,15 @@ private slots:
     void dueDates();
     void newBillGetsPlanAndDownPayment();
     void longDescriptionIsCut();
+    void unevenPlanStoresCents();
     void badInputDoesNothing_data();
     void badInputDoesNothing();
+    void newBillBadInputRecordsNothing_data();
+    void newBillBadInputRecordsNothing();
     void changedBillRebuildsPlanWithoutSecondDownPayment_data();
     void changedBillRebuildsPlanWithoutSecondDownPayment();
+    void changedBillFindsItsDownPaymentWhateverTheSearch_data();
+    void changedBillFindsItsDownPaymentWhateverTheSearch();
     void changedBillWithPaidInstalmentIsRefused();
     void refusedSummaryLeavesNothing();
     void payRecordsExpenseInPaymentMonth();
@@ -137,6 +143,12 @@ void TstBills::instalmentValue_data()
     QTest::newRow("yearly, empty rate") << "Juros ao Ano" << 1200.0 << 200.0 << 10 << 0.0 << 100.0;
     QTest::newRow("no kind chosen") << "" << 1200.0 << 200.0 << 10 << 2.0 << 100.0;
     QTest::newRow("one instalment") << "Sem Juros" << 500.0 << 0.0 << 1 << 0.0 << 500.0;
+    // Shares that do not come out even are kept to the cent.
+    QTest::newRow("1000 in 3") << "Sem Juros" << 1000.0 << 0.0 << 3 << 0.0 << 333.33;
+    QTest::newRow("2000 in 3 rounds up") << "" << 2000.0 << 0.0 << 3 << 0.0 << 666.67;
+    QTest::newRow("1000 in 3, monthly") << "Juros ao Mes" << 1000.0 << 0.0 << 3 << 1.0 << 336.67;
+    QTest::newRow("100 in 3, yearly") << "Juros ao Ano" << 100.0 << 0.0 << 3 << 1.0 << 37.33;
+    QTest::newRow("after a down payment") << "Sem Juros" << 1000.0 << 1.0 << 7 << 0.0 << 142.71;
 }
 
 void TstBills::instalmentValue()
@@ -148,6 +160,8 @@ void TstBills::instalmentValue()
     QFETCH(double, rate);
     QFETCH(double, value);
     QVERIFY(qFuzzyCompare(finance::instalmentValue(kind, total, downPayment, count, rate), value));
+    // Exactly the amount written with two decimals.
+    QVERIFY(finance::instalmentValue(kind, total, downPayment, count, rate) == value);
 }
 
 void TstBills::dueDates_data()
@@ -224,6 +238,24 @@ void TstBills::longDescriptionIsCut()
     QVERIFY(down.startsWith("Entrada - xxx"));
 }
 
+// 1000 in 3: each instalment stores 333.33 (not 333.333…), and paying one records that.
+void TstBills::unevenPlanStoresCents()
+{
+    Bill b;
+    b.total = 1000.0;
+    b.downPayment = 0.0;
+    b.count = 3;
+    b.kind = "Sem Juros";
+    QCOMPARE(m_f->saveNew(b), QString());
+    QCOMPARE(m_f->count("select count(*) from TCONTPAG where CPAVALOR = 333.33"), 3);
+    QCOMPARE(m_f->db.scalar("select sum(CPAVALOR) from TCONTPAG").toDouble(), 999.99);
+    m_f->openInstalmentsOf(1);
+    QCOMPARE(m_f->steps.pay(m_f->billInstalments, 1, "10/03/2024"), QString());
+    QVERIFY(m_f->db.scalar("select GASVALOR from TGASTO").toDouble() == 333.33);
+    QVERIFY(m_f->db.scalar("select CAIVALORGASTO from TCAIXAMES where CAIMES = 3 and CAIANO = 2024")
+                .toDouble() == 333.33);
+}
+
 void TstBills::badInputDoesNothing_data()
 {
     QTest::addColumn<QString>("column");
@@ -237,6 +269,11 @@ void TstBills::badInputDoesNothing_data()
     QTest::newRow("no total") << "CONVALOR" << QVariant() << "valor total";
     QTest::newRow("negative down payment") << "CONENTRADA" << QVariant(-5.0) << "entrada";
     QTest::newRow("negative rate") << "CONJUROS" << QVariant(-1.0) << "juros";
+    QTest::newRow("negative total")
+        << "CONVALOR" << QVariant(-1200.0) << "O valor total da conta não pode ser negativo.";
+    QTest::newRow("down payment above the total")
+        << "CONENTRADA" << QVariant(1200.01)
+        << "O valor da entrada não pode ser maior que o valor total da conta.";
 }
 
 void TstBills::badInputDoesNothing()
@@ -255,6 +292,33 @@ void TstBills::badInputDoesNothing()
     QCOMPARE(m_f->count("select count(*) from TCONTPAG"), 10);
     QCOMPARE(m_f->count("select count(*) from TGASTO"), 1);
     QCOMPARE(m_f->count("select count(*) from TCONTA where CONVEZES = 10"), 1);
+}
+
+void TstBills::newBillBadInputRecordsNothing_data()
+{
+    QTest::addColumn<QVariant>("total");
+    QTest::addColumn<QVariant>("downPayment");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("down payment 500 of 300")
+        << QVariant(300.0) << QVariant(500.0)
+        << "O valor da entrada não pode ser maior que o valor total da conta.";
+    QTest::newRow("negative total, no down payment")
+        << QVariant(-300.0) << QVariant() << "O valor total da conta não pode ser negativo.";
+}
+
+void TstBills::newBillBadInputRecordsNothing()
+{
+    QFETCH(QVariant, total);
+    QFETCH(QVariant, downPayment);
+    QFETCH(QString, message);
+    Bill b;
+    b.total = total;
+    b.downPayment = downPayment;
+    b.count = 2;
+    QCOMPARE(m_f->saveNew(b), message);
+    QCOMPARE(m_f->bills.state(), TableCache::Insert);
+    for (const char *table : {"TCONTA", "TCONTPAG", "TGASTO", "TCAIXAMES"})
+        QCOMPARE(m_f->count(QString("select count(*) from %1").arg(table)), 0);
 }
 
 void TstBills::changedBillRebuildsPlanWithoutSecondDownPayment_data()
@@ -297,6 +361,53 @@ void TstBills::changedBillRebuildsPlanWithoutSecondDownPayment()
              marchSpent);
 }
 
+// The expense window's search may hide the down payment an earlier save recorded: the save still
+// finds it by its code, and the search stays as it was.
+void TstBills::changedBillFindsItsDownPaymentWhateverTheSearch_data()
+{
+    QTest::addColumn<QVariant>("downPayment");
+    QTest::addColumn<int>("downPayments");
+    QTest::newRow("down payment changed") << QVariant(350.0) << 1;
+    QTest::newRow("down payment dropped") << QVariant(0.0) << 0;
+}
+
+void TstBills::changedBillFindsItsDownPaymentWhateverTheSearch()
+{
+    QFETCH(QVariant, downPayment);
+    QFETCH(int, downPayments);
+    QCOMPARE(m_f->saveNew(), QString());
+    m_f->db.exec("insert into TGASTO (GASCODIGO, GASVALOR, GASDATA, GASDESCRICAO, GASMES, GASANO) "
+                 "values (2, 80, ?, 'Conta de luz', 3, 2024)",
+                 {QDate(2024, 3, 20)});
+    searchContaining(m_f->expenses, "GASDESCRICAO", "luz", SearchRows::Reread);
+    QCOMPARE(m_f->expenses.recordCount(), 1);
+    const QString filter = m_f->expenses.filter();
+
+    m_f->bills.first();
+    m_f->bills.edit();
+    m_f->bills.setValue("CONENTRADA", downPayment);
+    QCOMPARE(m_f->steps.save(), QString());
+
+    const QString entries = "select count(*) from TGASTO where GASDESCRICAO starting with "
+                            "'Entrada - '";
+    QCOMPARE(m_f->count(entries), downPayments);
+    QCOMPARE(m_f->count("select count(*) from TGASTO"), downPayments + 1);
+    if (downPayments)
+        QCOMPARE(m_f->db.scalar("select GASVALOR from TGASTO where GASCODIGO = 1").toDouble(),
+                 downPayment.toDouble());
+    QCOMPARE(
+        m_f->db.scalar("select CAIVALORGASTO from TCAIXAMES where CAIMES = 3 and CAIANO = 2024")
+            .toDouble(),
+        80.0 + downPayment.toDouble());
+    // The bill still notes its one down payment; the search is as the expense window left it.
+    QCOMPARE(m_f->db.scalar("select CONPOSSUIENTRADA from TCONTA").toString(),
+             downPayments ? QString("1") : QString());
+    QVERIFY(m_f->expenses.isFiltered());
+    QCOMPARE(m_f->expenses.filter(), filter);
+    QCOMPARE(m_f->expenses.recordCount(), 1);
+    QCOMPARE(m_f->expenses.value("GASDESCRICAO").toString(), QString("Conta de luz"));
+}
+
 void TstBills::changedBillWithPaidInstalmentIsRefused()
 {
     QCOMPARE(m_f->saveNew(), QString());
@@ -317,6 +428,8 @@ void TstBills::refusedSummaryLeavesNothing()
     m_f->db.exec("CREATE EXCEPTION SUMMARY_REFUSED 'Resumo recusado'");
     m_f->db.exec("CREATE TRIGGER REFUSE_SUMMARY FOR TCAIXAMES BEFORE INSERT OR UPDATE AS "
                  "BEGIN EXCEPTION SUMMARY_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    m_f->db.exec("GRANT USAGE ON EXCEPTION SUMMARY_REFUSED TO TRIGGER REFUSE_SUMMARY");
     m_f->bills.open();
     m_f->expenses.open();
     m_f->instalments.open();

@@ -7,6 +7,7 @@
 #include "ui/datasource.h"
 #include "ui/dbedit.h"
 #include "ui/dbgrid.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +31,7 @@ private slots:
 
     void looks();
     void showReloadsAndGoesToLastRow();
+    void monthsInOrderLatestLast();
     void searchFindsMonthAndYear_data();
     void searchFindsMonthAndYear();
     void yearThatIsNoNumberShowsError();
@@ -124,17 +126,42 @@ void TstCaixaMes::showReloadsAndGoesToLastRow()
     QCOMPARE(w->DBEdit4->text(), QString("2024"));
 }
 
+void TstCaixaMes::monthsInOrderLatestLast()
+{
+    // Written in another order than the months run.
+    addSummary(3, 1, 2025, 1.0, 2.0);
+    addSummary(4, 12, 2023, 1.0, 2.0);
+    addSummary(5, 5, 2024, 1.0, 2.0);
+    TFCaixaMes *w = open();
+    QVERIFY(w);
+    QStringList rows;
+    const QAbstractItemModel *m = w->DBGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << m->index(r, 0).data().toString() + " " + m->index(r, 1).data().toString();
+    QCOMPARE(rows, (QStringList{"Dezembro 2023", "Março 2024", "Abril 2024", "Maio 2024",
+                                "Janeiro 2025"}));
+    QCOMPARE(cache().currentRow(), 4);
+    QCOMPARE(w->DBEdit3->text(), QString("Janeiro"));
+    QCOMPARE(w->DBEdit4->text(), QString("2025"));
+}
+
 void TstCaixaMes::searchFindsMonthAndYear_data()
 {
     QTest::addColumn<int>("monthIndex"); // -1: none chosen
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("shownMonth"); // on the first tab afterwards
+    QTest::addColumn<QString>("said");       // in a plain message; empty: none
     QTest::newRow("March 2024") << 2 << "2024"
-                                << "Março";
+                                << "Março" << QString();
     QTest::newRow("no month chosen") << -1 << "2024"
-                                     << "Abril";
+                                     << "Abril"
+                                     << "Selecione o mês.";
     QTest::newRow("no summary for the year") << 2 << "2023"
-                                             << "Abril";
+                                             << "Abril"
+                                             << "Nenhum movimento em Março de 2023.";
+    QTest::newRow("no summary for the month") << 7 << " 2024"
+                                              << "Abril"
+                                              << "Nenhum movimento em Agosto de 2024.";
 }
 
 void TstCaixaMes::searchFindsMonthAndYear()
@@ -142,13 +169,16 @@ void TstCaixaMes::searchFindsMonthAndYear()
     QFETCH(int, monthIndex);
     QFETCH(QString, year);
     QFETCH(QString, shownMonth);
+    QFETCH(QString, said);
     TFCaixaMes *w = open();
     QVERIFY(w);
     w->PageControl1->setCurrentWidget(w->TabSheet2);
     w->CBMes->setCurrentIndex(monthIndex);
     w->txtAno->setText(year);
     w->btnBuscar->click();
-    QVERIFY(ui::Dialogs::shown().isEmpty());
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message),
+             said.isEmpty() ? QStringList{} : QStringList{said});
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
     QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet2);
     QCOMPARE(w->DBEdit3->text(), shownMonth);
     QCOMPARE(w->DBGrid1->currentIndex().row(), cache().currentRow());

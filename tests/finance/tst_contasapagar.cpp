@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -37,6 +38,7 @@ private slots:
     void looksAndStates();
     void newBillThroughTheBoxes();
     void inputRefusalKeepsEditing();
+    void downPaymentAboveTotalIsRefused();
     void payThroughThePanel();
     void payingPaidInstalmentIsRefusedBeforePanel();
     void changeAndDeleteOneInstalment();
@@ -45,6 +47,8 @@ private slots:
     void searchSurvivesReopen();
     void changeOrDeleteWithNothingShown_data();
     void changeOrDeleteWithNothingShown();
+    void closingWhileEditingAsks_data();
+    void closingWhileEditingAsks();
 
 private:
     TFContasAPagar *open();
@@ -168,6 +172,24 @@ void TstContasAPagar::inputRefusalKeepsEditing()
     QVERIFY(m_f->dm->TBCONTA->isEditing());
     QCOMPARE(count("select count(*) from TCONTA"), 0);
     QCOMPARE(count("select count(*) from TGASTO"), 0);
+}
+
+void TstContasAPagar::downPaymentAboveTotalIsRefused()
+{
+    TFContasAPagar *w = open();
+    QVERIFY(w);
+    w->btnNovo->click();
+    typeBill(w, "2");
+    w->DBEdit10->selectAll();
+    QTest::keyClicks(w->DBEdit10, "500");
+    w->DBEdit7->selectAll();
+    QTest::keyClicks(w->DBEdit7, "300");
+    w->btnSalvar->click();
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message),
+             QStringList{"O valor da entrada não pode ser maior que o valor total da conta."});
+    QVERIFY(w->isEditing());
+    for (const char *table : {"TCONTA", "TCONTPAG", "TGASTO", "TCAIXAMES"})
+        QCOMPARE(count(QString("select count(*) from %1").arg(table)), 0);
 }
 
 void TstContasAPagar::payThroughThePanel()
@@ -351,6 +373,70 @@ void TstContasAPagar::changeOrDeleteWithNothingShown()
     QCOMPARE(m_f->dm->TBCONTA->pendingCount(), 0);
     QCOMPARE(count("select count(*) from TCONTA"), searched ? 1 : 0);
     QCOMPARE(count("select count(*) from TCONTPAG"), searched ? 1 : 0);
+}
+
+void TstContasAPagar::closingWhileEditingAsks_data()
+{
+    QTest::addColumn<QString>("editing"); // "bill": a new bill; "instalment": its panel
+    QTest::addColumn<QString>("count");   // of instalments typed for the bill
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("bills");   // on the server afterwards
+    QTest::addColumn<int>("changed"); // instalments of 300 on the server afterwards
+    QTest::newRow("bill, Sim saves it with its plan")
+        << "bill"
+        << "4" << int(QMessageBox::Yes) << true << 1 << 0;
+    QTest::newRow("bill, Não drops it") << "bill"
+                                        << "4" << int(QMessageBox::No) << true << 0 << 0;
+    QTest::newRow("bill, Cancelar keeps editing")
+        << "bill"
+        << "4" << int(QMessageBox::Cancel) << false << 0 << 0;
+    QTest::newRow("bill, Sim refused: no instalments")
+        << "bill"
+        << "0" << int(QMessageBox::Yes) << false << 0 << 0;
+    QTest::newRow("instalment, Sim saves it") << "instalment"
+                                              << "4" << int(QMessageBox::Yes) << true << 1 << 1;
+    QTest::newRow("instalment, Não drops it") << "instalment"
+                                              << "4" << int(QMessageBox::No) << true << 1 << 0;
+}
+
+void TstContasAPagar::closingWhileEditingAsks()
+{
+    QFETCH(QString, editing);
+    QFETCH(QString, count);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(int, bills);
+    QFETCH(int, changed);
+    TFContasAPagar *w = open();
+    QVERIFY(w);
+    w->btnNovo->click();
+    typeBill(w, count);
+    if (editing == "instalment") {
+        w->btnSalvar->click();
+        QVERIFY(ui::Dialogs::shown().isEmpty());
+        w->TBCONTPAG->first();
+        w->Alterar1->trigger();
+        w->DBEdit3->selectAll();
+        QTest::keyClicks(w->DBEdit3, "300");
+    }
+    ui::Dialogs::queueAnswer(QMessageBox::StandardButton(answer));
+    w->close();
+
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Question), QStringList{"Salvar as alterações?"});
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message).size(), count == "0" ? 1 : 0);
+    QCOMPARE(w->isVisible(), !closed);
+    if (!closed) {
+        QVERIFY(w->isEditing());
+        QVERIFY(m_f->dm->TBCONTA->isEditing());
+        QCOMPARE(w->DBEdit6->text(), QString("Geladeira"));
+    } else {
+        QVERIFY(!m_f->dm->TBCONTA->isEditing());
+        QCOMPARE(m_f->dm->TBCONTA->pendingCount(), 0);
+    }
+    QCOMPARE(this->count("select count(*) from TCONTA"), bills);
+    QCOMPARE(this->count("select count(*) from TCONTPAG"), bills * 4);
+    QCOMPARE(this->count("select count(*) from TCONTPAG where CPAVALOR = 300"), changed);
 }
 
 int main(int argc, char **argv)

@@ -1,3 +1,4 @@
+#include "db/clock.h"
 #include "finance/application.h"
 #include "finance/core/listings.h"
 #include "finance/reports/listingreport.h"
@@ -42,6 +43,8 @@ private slots:
     void cleanup();
 
     void looksAndDefaultPeriod();
+    void defaultPeriodIsTheClocksMonth_data();
+    void defaultPeriodIsTheClocksMonth();
     void listingOnPaper_data();
     void listingOnPaper();
     void periodWithoutRowsGivesTitleBandOnly();
@@ -148,6 +151,33 @@ void TstFiltroRelatorio::looksAndDefaultPeriod()
     QCOMPARE(nextStop(w->txtDataFinal), w->rbGastos);
 }
 
+void TstFiltroRelatorio::defaultPeriodIsTheClocksMonth_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("leap February") << QDateTime(QDate(2024, 2, 10), QTime(9, 0)) << "01/02/2024"
+                                   << "29/02/2024";
+    QTest::newRow("common February") << QDateTime(QDate(2025, 2, 28), QTime(9, 0)) << "01/02/2025"
+                                     << "28/02/2025";
+    QTest::newRow("New Year's Eve")
+        << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) << "01/12/2024"
+        << "31/12/2024";
+    QTest::newRow("New Year's Day") << QDateTime(QDate(2025, 1, 1), QTime(0, 0)) << "01/01/2025"
+                                    << "31/01/2025";
+}
+
+void TstFiltroRelatorio::defaultPeriodIsTheClocksMonth()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const FixedClock fixed(now);
+    TFFiltroRelatorio *w = open();
+    QCOMPARE(w->txtDataInicial->maskedText(), start);
+    QCOMPARE(w->txtDataFinal->maskedText(), end);
+}
+
 void TstFiltroRelatorio::listingOnPaper_data()
 {
     QTest::addColumn<int>("item");
@@ -250,6 +280,13 @@ void TstFiltroRelatorio::eachBuildIsANewReportStartingCream()
         QCOMPARE(test::pixelAtMm(page, 12, kFirstRowMm + 9, kDpi), QColor(Qt::white));
         QCOMPARE(test::pixelAtMm(page, 12, kFirstRowMm + 15, kDpi), cream);
     }
+
+    // Closing the window lets its listings, and the rows they read, go.
+    const QList<QPointer<ListingReport>> built{w->reports()[0], w->reports()[1]};
+    w->close();
+    QVERIFY(built[0].isNull());
+    QVERIFY(built[1].isNull());
+    QVERIFY(w->reports().isEmpty());
 }
 
 void TstFiltroRelatorio::enterInEndDateBuildsListing()

@@ -241,6 +241,15 @@ void TstFMenu::menus_data()
                               << "Gráficos";
     QTest::newRow("Listagens1") << 2 << "Relatórios" << 1 << "Listagens1"
                                 << "Listagens";
+    QTest::newRow("CopiadeSeguranca1") << 3 << "Ferramentas" << 0 << "CopiadeSeguranca1"
+                                       << "Cópia de Segurança...";
+    QTest::newRow("RestaurarCopiadeSeguranca1")
+        << 3 << "Ferramentas" << 1 << "RestaurarCopiadeSeguranca1"
+        << "Restaurar Cópia de Segurança...";
+    QTest::newRow("CopiasAutomaticas1") << 3 << "Ferramentas" << 2 << "CopiasAutomaticas1"
+                                        << "Cópias Automáticas...";
+    QTest::newRow("ImportarExtrato1") << 3 << "Ferramentas" << 4 << "ImportarExtrato1"
+                                      << "Importar Extrato Bancário...";
 }
 
 void TstFMenu::menus()
@@ -251,7 +260,7 @@ void TstFMenu::menus()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     const QList<QAction *> top = m_menu->menuBar()->actions();
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 4);
     QMenu *m = top[menu]->menu();
     QVERIFY(m);
     QCOMPARE(m->title(), menuTitle);

@@ -1,3 +1,4 @@
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/queryresult.h"
 #include "finance/application.h"
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace lx;
 using namespace lx::finance;
@@ -95,6 +97,7 @@ private slots:
     void cleanup();
 
     void looks();
+    void showDrawsCurrentMonthAndYear_data();
     void showDrawsCurrentMonthAndYear();
     void rangeOfYearsSharesMonthPositions();
     void startAfterEndDrawsEmpty();
@@ -108,6 +111,8 @@ private slots:
     void save_data();
     void save();
     void cancelledSaveWritesNothing();
+    void replacingAsksAboutTheFileWritten_data();
+    void replacingAsksAboutTheFileWritten();
     void unwritableFileShowsError();
     void print_data();
     void print();
@@ -245,9 +250,22 @@ void TstGraficos::looks()
     QVERIFY(!w->isVisible());
 }
 
+void TstGraficos::showDrawsCurrentMonthAndYear_data()
+{
+    QTest::addColumn<QDateTime>("now"); // invalid: the machine's clock
+    QTest::newRow("today") << QDateTime();
+    QTest::newRow("New Year's Eve") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59));
+    QTest::newRow("New Year's Day") << QDateTime(QDate(2025, 1, 1), QTime(0, 0));
+    QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(12, 0));
+}
+
 void TstGraficos::showDrawsCurrentMonthAndYear()
 {
-    const QDate today = QDate::currentDate();
+    QFETCH(QDateTime, now);
+    std::optional<FixedClock> fixed;
+    if (now.isValid())
+        fixed.emplace(now);
+    const QDate today = clock::today();
     const int year = today.year();
     const int month = today.month();
     const int otherMonth = month % 12 + 1;
@@ -564,6 +582,54 @@ void TstGraficos::cancelledSaveWritesNothing()
     QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
+}
+
+void TstGraficos::replacingAsksAboutTheFileWritten_data()
+{
+    QTest::addColumn<QString>("existing"); // a file already in the folder
+    QTest::addColumn<bool>("answer");      // to the question, when it comes
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written"); // grafico.BMP holds the chart afterwards
+    QTest::newRow("grafico.BMP exists, Não keeps it") << "grafico.BMP" << false << true << false;
+    QTest::newRow("grafico.BMP exists, Sim replaces it") << "grafico.BMP" << true << true << true;
+    QTest::newRow("only grafico exists: nothing to ask") << "grafico" << false << false << true;
+}
+
+void TstGraficos::replacingAsksAboutTheFileWritten()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    addSummary(1, QDate::currentDate().year(), 1.0, 2.0);
+    TFGraficos *w = open();
+    QVERIFY(w);
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath(existing));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    ui::Dialogs::queueSaveFileName(dir.filePath("grafico"));
+    if (asked)
+        ui::Dialogs::queueConfirm(answer);
+
+    w->btnSalvar->click();
+
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
+    const QStringList questions = ui::Dialogs::texts(ui::Dialogs::Confirm);
+    if (asked)
+        QCOMPARE(questions, QStringList{"O arquivo \"" +
+                                        QDir::toNativeSeparators(dir.filePath("grafico.BMP")) +
+                                        "\" já existe.\nDeseja substituí-lo?"});
+    else
+        QVERIFY2(questions.isEmpty(), qPrintable(questions.join('|')));
+    QImageReader reader(dir.filePath("grafico.BMP"));
+    QCOMPARE(reader.format() == "bmp", written);
+    // The file the user named stays as it was.
+    QFile kept(dir.filePath(existing));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll() == "keep me", !(written && existing == "grafico.BMP"));
 }
 
 void TstGraficos::unwritableFileShowsError()

@@ -1,8 +1,12 @@
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/fieldformat.h"
+#include "db/rowactions.h"
 #include "db/tablecache.h"
 #include "finance/core/caixa.h"
 #include "finance/core/movements.h"
+#include "finance/core/registersteps.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
@@ -55,6 +59,8 @@ struct Fixture
         db.exec("CREATE EXCEPTION SUMMARY_REFUSED 'refused'");
         db.exec("CREATE TRIGGER TCAIXAMES_REFUSE FOR TCAIXAMES BEFORE INSERT OR UPDATE AS "
                 "BEGIN EXCEPTION SUMMARY_REFUSED; END");
+        // The trigger raises it whichever account the connection logs in with.
+        db.exec("GRANT USAGE ON EXCEPTION SUMMARY_REFUSED TO TRIGGER TCAIXAMES_REFUSE");
     }
     void allowSummaries() { db.exec("DROP TRIGGER TCAIXAMES_REFUSE"); }
 };
@@ -75,8 +81,15 @@ private slots:
     void searchFilter_data();
     void searchFilter();
 
+    void emptyField_data();
+    void emptyField();
+    void typeUses_data();
+    void typeUses();
     void insertAndSave_data();
     void insertAndSave();
+    void newMovementTakesTheClocksDay_data();
+    void newMovementTakesTheClocksDay();
+    void decemberSummaryFollowsSaveAndDelete();
     void invalidDateStoresNothing_data();
     void invalidDateStoresNothing();
     void changeRecomputesTheRowsMonth_data();
@@ -266,6 +279,77 @@ void TstMovements::searchFilter()
     QCOMPARE(Movements::searchFilter(column, text), filter);
 }
 
+void TstMovements::emptyField_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariant>("type");
+    QTest::addColumn<QVariant>("amount");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("empty"); // the field named in the refusal; "" when none
+    QTest::newRow("expense, all filled") << "expense" << QVariant(1) << QVariant(2.5) << "Luz"
+                                         << "";
+    QTest::newRow("receipt, no description") << "receipt" << QVariant(1) << QVariant(0.0) << ""
+                                             << "";
+    QTest::newRow("expense, no type") << "expense" << QVariant() << QVariant(2.5) << "Luz"
+                                      << "GASTIPO";
+    QTest::newRow("receipt, no value") << "receipt" << QVariant(1) << QVariant() << "Salário"
+                                       << "RECVALOR";
+    QTest::newRow("expense, neither: the type first") << "expense" << QVariant() << QVariant() << ""
+                                                      << "GASTIPO";
+}
+
+void TstMovements::emptyField()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariant, type);
+    QFETCH(QVariant, amount);
+    QFETCH(QString, description);
+    QFETCH(QString, empty);
+    const MovementTable &t = table(kind);
+    Movements mov = m_f->movements(t);
+    mov.open();
+    mov.insertNew();
+    TableCache &c = mov.cache();
+    c.setValue(t.type, type);
+    c.setValue(t.amount, amount);
+    c.setValue(t.description, description);
+    QCOMPARE(mov.emptyField(), empty);
+    QCOMPARE(c.state(), TableCache::Insert);
+    if (!empty.isEmpty())
+        QCOMPARE(fillInText(c, empty),
+                 "Preencha o campo '" + QString(empty.endsWith("TIPO") ? "Tipo" : "Valor") + "'.");
+}
+
+void TstMovements::typeUses_data()
+{
+    QTest::addColumn<QString>("kind"); // of the type
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("uses");
+    QTest::newRow("expense type 1: expenses, an instalment and a bill") << "expense" << 1 << 4;
+    QTest::newRow("expense type 2: one expense") << "expense" << 2 << 1;
+    QTest::newRow("expense type 3: none") << "expense" << 3 << 0;
+    QTest::newRow("receipt type 1: receipts only") << "receipt" << 1 << 2;
+    QTest::newRow("receipt type 2: none") << "receipt" << 2 << 0;
+}
+
+void TstMovements::typeUses()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    QFETCH(int, uses);
+    for (const char *sql : {"INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (1, 1)",
+                            "INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (2, 1)",
+                            "INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (3, 2)",
+                            "INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (4, NULL)",
+                            "INSERT INTO TCONTPAG (CPACODIGO, CPATIPO) VALUES (1, 1)",
+                            "INSERT INTO TCONTA (CONCODIGO, CONTIPO) VALUES (1, 1)",
+                            "INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (1, 1)",
+                            "INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (2, 1)"})
+        m_f->db.exec(sql);
+    QCOMPARE(countUses(*m_f->conn, kind == "expense" ? expenseTypeUses() : receiptTypeUses(), code),
+             uses);
+}
+
 void TstMovements::insertAndSave_data()
 {
     kinds();
@@ -308,6 +392,88 @@ void TstMovements::insertAndSave()
     QCOMPARE(summaryOnServer("CAIVALORGASTO", 2, 2024).toDouble(), 11.0);
     QCOMPARE(summaryOnServer("CAIVALORGASTO", 3, 2023).toDouble(), 22.0);
     QCOMPARE(summaryOnServer("CAIVALORGASTO", 4, 2024).toDouble(), 33.0);
+}
+
+// "Novo" dates the row by the clock, and the window saves the date it shows: on the last second
+// of a year the movement counts in December, a second later in January of the next year.
+void TstMovements::newMovementTakesTheClocksDay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QDateTime>("now");
+    const QList<QPair<const char *, QDateTime>> moments{
+        {"New Year's Eve", QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))},
+        {"New Year's Day", QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
+        {"leap day", QDateTime(QDate(2024, 2, 29), QTime(12, 0))},
+        {"after a leap February", QDateTime(QDate(2024, 3, 1), QTime(0, 0))},
+        {"last of a month", QDateTime(QDate(2025, 4, 30), QTime(23, 59))},
+    };
+    for (const char *kind : {"expense", "receipt"})
+        for (const auto &m : moments)
+            QTest::addRow("%s, %s", kind, m.first) << kind << m.second;
+}
+
+void TstMovements::newMovementTakesTheClocksDay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QDateTime, now);
+    const MovementTable &t = table(kind);
+    const QString column = kind == "expense" ? "CAIVALORGASTO" : "CAIVALORRECEBIDO";
+    const FixedClock fixed(now);
+    Movements mov = m_f->movements(t);
+    mov.open();
+    mov.insertNew();
+    TableCache &c = mov.cache();
+    QCOMPARE(c.value(t.date).toDate(), now.date());
+    c.setValue(t.amount, 42.5);
+    mov.save(formatDate(c.value(t.date).toDate()));
+
+    const QDate day = now.date();
+    QCOMPARE(onServer(t, t.month, 1).toInt(), day.month());
+    QCOMPARE(onServer(t, t.year, 1).toInt(), day.year());
+    QCOMPARE(summaryOnServer(column, day.month(), day.year()).toDouble(), 42.5);
+    QCOMPARE(summaryOnServer("CAINOMEMES", day.month(), day.year()).toString(),
+             monthName(day.month()));
+    QCOMPARE(count("TCAIXAMES"), 1);
+}
+
+// An expense and a receipt of December: the month at the year's limit gets its summary on each
+// save and each deletion, and the months on either side keep theirs.
+void TstMovements::decemberSummaryFollowsSaveAndDelete()
+{
+    addSummary(1, 11, 2024, 5.0, 5.0);
+    addSummary(2, 1, 2025, 6.0, 6.0);
+    Movements expenses = m_f->movements(MovementTable::expenses());
+    Movements receipts = m_f->movements(MovementTable::receipts());
+    expenses.open();
+    receipts.open();
+    expenses.insertNew();
+    expenses.cache().setValue("GASVALOR", 100.0);
+    expenses.save("31/12/2024");
+    receipts.insertNew();
+    receipts.cache().setValue("RECVALOR", 250.0);
+    receipts.save("01/12/2024");
+
+    const auto december = [&](const QString &column) {
+        return summaryOnServer(column, 12, 2024).toDouble();
+    };
+    QCOMPARE(summaryOnServer("CAINOMEMES", 12, 2024).toString(), QString("Dezembro"));
+    QCOMPARE(december("CAIVALORGASTO"), 100.0);
+    QCOMPARE(december("CAIVALORRECEBIDO"), 250.0);
+    QCOMPARE(december("CAIVALORDISPONIVEL"), 150.0);
+
+    expenses.remove();
+    QCOMPARE(december("CAIVALORGASTO"), 0.0);
+    QCOMPARE(december("CAIVALORDISPONIVEL"), 250.0);
+    receipts.remove();
+    QCOMPARE(december("CAIVALORRECEBIDO"), 0.0);
+    QCOMPARE(december("CAIVALORDISPONIVEL"), 0.0);
+
+    QCOMPARE(count("TCAIXAMES"), 3);
+    QCOMPARE(
+        m_f->db.scalar("SELECT COUNT(*) FROM TCAIXAMES WHERE CAIMES NOT BETWEEN 1 AND 12").toInt(),
+        0);
+    QCOMPARE(summaryOnServer("CAIVALORGASTO", 11, 2024).toDouble(), 5.0);
+    QCOMPARE(summaryOnServer("CAIVALORGASTO", 1, 2025).toDouble(), 6.0);
 }
 
 void TstMovements::invalidDateStoresNothing_data()

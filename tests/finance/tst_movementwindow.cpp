@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -47,9 +48,13 @@ private slots:
     void keysMoveAndSave_data();
     void keysMoveAndSave();
     void f1WhileEditingDoesNothing();
-    void closingWhileEditingCancels_data();
-    void closingWhileEditingCancels();
+    void closingWhileEditingAsks_data();
+    void closingWhileEditingAsks();
     void blankDateDoesNotSave();
+    void emptyTypeOrValueIsRefused_data();
+    void emptyTypeOrValueIsRefused();
+    void savedRowStaysCurrent_data();
+    void savedRowStaysCurrent();
     void refusedSummaryKeepsWhatWasTyped();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
@@ -311,26 +316,41 @@ void TestMovementWindow::f1WhileEditingDoesNothing()
     QCOMPARE(c.state(), TableCache::Insert);
 }
 
-void TestMovementWindow::closingWhileEditingCancels_data()
+void TestMovementWindow::closingWhileEditingAsks_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("how"); // "esc", or the close box answered "sim", "nao", "cancelar"
     QTest::addColumn<bool>("inserting");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored"); // the description on the server afterwards
     QTest::newRow("TFGasto, Esc while inserting") << "TFGasto"
-                                                  << "esc" << true;
-    QTest::newRow("TFGasto, close box while changing") << "TFGasto"
-                                                       << "close" << false;
-    QTest::newRow("TFRecebimento, close box while inserting") << "TFRecebimento"
-                                                              << "close" << true;
+                                                  << "esc" << true << true << "Mercado";
     QTest::newRow("TFRecebimento, Esc while changing") << "TFRecebimento"
-                                                       << "esc" << false;
+                                                       << "esc" << false << true << "Mercado";
+    QTest::newRow("TFGasto, close box, Não while changing") << "TFGasto"
+                                                            << "nao" << false << true << "Mercado";
+    QTest::newRow("TFRecebimento, close box, Não while inserting")
+        << "TFRecebimento"
+        << "nao" << true << true << "Mercado";
+    QTest::newRow("TFGasto, close box, Sim while changing")
+        << "TFGasto"
+        << "sim" << false << true << "PadariaMercado";
+    QTest::newRow("TFRecebimento, close box, Cancelar while changing")
+        << "TFRecebimento"
+        << "cancelar" << false << false << "Mercado";
+    // A new movement has no type yet: the save refuses, and the window stays.
+    QTest::newRow("TFGasto, close box, Sim refused while inserting")
+        << "TFGasto"
+        << "sim" << true << false << "Mercado";
 }
 
-void TestMovementWindow::closingWhileEditingCancels()
+void TestMovementWindow::closingWhileEditingAsks()
 {
     QFETCH(QString, window);
     QFETCH(QString, how);
     QFETCH(bool, inserting);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
     insertMovement(window, 1, "Mercado", 10.0, QDate(2024, 3, 1));
     MovementWindow *w = open(window);
     QVERIFY(w);
@@ -338,27 +358,41 @@ void TestMovementWindow::closingWhileEditingCancels()
         w->btnNovo->click();
     else
         w->Alterar1->trigger();
+    QTest::keyClick(w->DBEdit3, Qt::Key_Home);
     QTest::keyClicks(w->DBEdit3, "Padaria");
     QTest::keyClick(w->DBEdit3, Qt::Key_Return);
-    if (how == "esc")
+    if (how == "esc") {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    else
+    } else {
+        ui::Dialogs::queueAnswer(how == "sim"   ? QMessageBox::Yes
+                                 : how == "nao" ? QMessageBox::No
+                                                : QMessageBox::Cancel);
         w->close();
-    QVERIFY(!w->isVisible());
-    m_f->window.reset();
+    }
 
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Question),
+             how == "esc" ? QStringList{} : QStringList{"Salvar as alterações?"});
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message),
+             how == "sim" && inserting ? QStringList{"Preencha o campo 'Tipo'."} : QStringList{});
+    QCOMPARE(w->isVisible(), !closed);
     TableCache &c = movementCache(window);
-    QCOMPARE(c.state(), TableCache::Browse);
-    QCOMPARE(c.pendingCount(), 0);
-    QCOMPARE(c.recordCount(), 1);
-    // Another save on the cache sends nothing of it.
-    c.applyUpdates();
+    if (closed) {
+        m_f->window.reset();
+        QCOMPARE(c.state(), TableCache::Browse);
+        QCOMPARE(c.pendingCount(), 0);
+        QCOMPARE(c.recordCount(), 1);
+        // Another save on the cache sends nothing of it.
+        c.applyUpdates();
+    } else {
+        QVERIFY(w->isEditing());
+        QCOMPARE(c.state(), inserting ? TableCache::Insert : TableCache::Edit);
+        QCOMPARE(w->DBEdit3->text(), inserting ? QString("Padaria") : QString("PadariaMercado"));
+    }
     QCOMPARE(count(table(window)), 1);
     QCOMPARE(
         m_f->db.scalar(QString("SELECT %1DESCRICAO FROM %2").arg(prefix(window), table(window)))
             .toString(),
-        QString("Mercado"));
-    QCOMPARE(count("TCAIXAMES"), 0);
+        stored);
 }
 
 void TestMovementWindow::blankDateDoesNotSave()
@@ -367,6 +401,9 @@ void TestMovementWindow::blankDateDoesNotSave()
     QVERIFY(w);
     w->btnNovo->click();
     QTest::keyClicks(w->DBEdit3, "Mercado");
+    QVERIFY(w->DBLookupComboBox1->selectKey(1));
+    w->DBEdit1->setFocus();
+    QTest::keyClicks(w->DBEdit1, "10,00");
     w->DBEdit2->setFocus();
     w->DBEdit2->clear();
     QTest::keyClick(w->DBEdit2, Qt::Key_F5);
@@ -381,12 +418,114 @@ void TestMovementWindow::blankDateDoesNotSave()
     QCOMPARE(count("TCAIXAMES"), 0);
 }
 
+void TestMovementWindow::emptyTypeOrValueIsRefused_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("typeChosen");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("said"); // empty: saved
+    QTest::newRow("TFGasto, no type") << "TFGasto" << false << "12,50"
+                                      << "Mercado"
+                                      << "Preencha o campo 'Tipo'.";
+    QTest::newRow("TFRecebimento, no value") << "TFRecebimento" << true << ""
+                                             << "Salario"
+                                             << "Preencha o campo 'Valor'.";
+    QTest::newRow("TFGasto, neither: the type first") << "TFGasto" << false << ""
+                                                      << "Mercado"
+                                                      << "Preencha o campo 'Tipo'.";
+    QTest::newRow("TFRecebimento, no type") << "TFRecebimento" << false << "3,00"
+                                            << ""
+                                            << "Preencha o campo 'Tipo'.";
+    QTest::newRow("TFGasto, no description is fine") << "TFGasto" << true << "12,50"
+                                                     << "" << QString();
+    QTest::newRow("TFRecebimento, a value of zero is a value") << "TFRecebimento" << true << "0,00"
+                                                               << "Acerto" << QString();
+}
+
+void TestMovementWindow::emptyTypeOrValueIsRefused()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, typeChosen);
+    QFETCH(QString, value);
+    QFETCH(QString, description);
+    QFETCH(QString, said);
+    MovementWindow *w = open(window);
+    QVERIFY(w);
+    w->btnNovo->click();
+    QTest::keyClicks(w->DBEdit3, description);
+    if (typeChosen)
+        QVERIFY(w->DBLookupComboBox1->selectKey(1));
+    w->DBEdit1->setFocus();
+    QTest::keyClicks(w->DBEdit1, value);
+    w->DBEdit2->setFocus();
+    w->DBEdit2->selectAll();
+    QTest::keyClicks(w->DBEdit2, "15032024");
+    QTest::keyClick(w->DBEdit2, Qt::Key_F5);
+
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message),
+             said.isEmpty() ? QStringList{} : QStringList{said});
+    QCOMPARE(w->isEditing(), !said.isEmpty());
+    if (said.isEmpty()) {
+        QCOMPARE(count(table(window)), 1);
+        return;
+    }
+    // Nothing posted; what was typed is still there, the focus on the box to fill.
+    TableCache &c = w->movements().cache();
+    QCOMPARE(c.state(), TableCache::Insert);
+    QCOMPARE(c.pendingCount(), 0);
+    QCOMPARE(w->DBEdit3->text(), description);
+    QCOMPARE(w->DBEdit2->maskedText(), QString("15/03/2024"));
+    QCOMPARE(QApplication::focusWidget(),
+             said.contains("Tipo") ? static_cast<QWidget *>(w->DBLookupComboBox1) : w->DBEdit1);
+    QCOMPARE(count(table(window)), 0);
+    QCOMPARE(count("TCAIXAMES"), 0);
+}
+
+void TestMovementWindow::savedRowStaysCurrent_data()
+{
+    windows();
+}
+
+void TestMovementWindow::savedRowStaysCurrent()
+{
+    QFETCH(QString, window);
+    for (int i = 1; i <= 3; ++i)
+        insertMovement(window, i, QString("Item %1").arg(i), i, QDate(2024, 3, i));
+    MovementWindow *w = open(window);
+    QVERIFY(w);
+    TableCache &c = w->movements().cache();
+    ui::DBGrid *g = w->DBGrid1;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(1, 0)).center());
+    w->Alterar1->trigger();
+    w->DBEdit1->selectAll();
+    QTest::keyClicks(w->DBEdit1, "7,25");
+    w->btnSalvar->click();
+    QVERIFY(ui::Dialogs::shown().isEmpty());
+    QCOMPARE(c.currentRow(), 1);
+    QCOMPARE(c.value(0).toInt(), 2);
+
+    w->btnNovo->click();
+    QTest::keyClicks(w->DBEdit3, "Novo");
+    QVERIFY(w->DBLookupComboBox1->selectKey(1));
+    w->DBEdit1->setFocus();
+    QTest::keyClicks(w->DBEdit1, "1,00");
+    w->btnSalvar->click();
+    QVERIFY(ui::Dialogs::shown().isEmpty());
+    QCOMPARE(c.value(0).toInt(), 4);
+    QCOMPARE(g->currentIndex().row(), c.currentRow());
+}
+
 void TestMovementWindow::refusedSummaryKeepsWhatWasTyped()
 {
     // The server refuses every month summary, so no save can finish.
     m_f->db.exec("CREATE EXCEPTION SUMMARY_REFUSED 'Resumo do mês recusado'");
     m_f->db.exec("CREATE TRIGGER TCAIXAMES_REFUSE FOR TCAIXAMES BEFORE INSERT OR UPDATE AS "
                  "BEGIN EXCEPTION SUMMARY_REFUSED; END");
+    // The trigger raises it whichever account the connection logs in with.
+    m_f->db.exec("GRANT USAGE ON EXCEPTION SUMMARY_REFUSED TO TRIGGER TCAIXAMES_REFUSE");
     MovementWindow *w = open("TFGasto");
     QVERIFY(w);
     w->btnNovo->click();
@@ -551,6 +690,9 @@ void TestMovementWindow::searchSurvivesClosing()
     // A new movement saved meanwhile does not lift the search.
     w->btnNovo->click();
     QTest::keyClicks(w->DBEdit3, "Padaria");
+    QVERIFY(w->DBLookupComboBox1->selectKey(1));
+    w->DBEdit1->setFocus();
+    QTest::keyClicks(w->DBEdit1, "1,00");
     w->btnSalvar->click();
     QVERIFY(ui::Dialogs::shown().isEmpty());
     QCOMPARE(w->DBGrid1->model()->rowCount(), 1);

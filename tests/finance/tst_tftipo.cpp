@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -54,12 +55,16 @@ private slots:
     void expenseTypeCodeIsTyped();
     void savingWithoutCodeStaysEditing();
     void refusedSaveKeepsWhatWasTyped();
-    void deleteWithoutAsking_data();
-    void deleteWithoutAsking();
+    void emptyDescriptionIsRefused_data();
+    void emptyDescriptionIsRefused();
+    void savedRowStaysCurrent_data();
+    void savedRowStaysCurrent();
+    void deleteRefusedWhileInUse_data();
+    void deleteRefusedWhileInUse();
     void changeOrDeleteOnEmptyTable_data();
     void changeOrDeleteOnEmptyTable();
-    void closingWhileEditingCancels_data();
-    void closingWhileEditingCancels();
+    void closingWhileEditingAsks_data();
+    void closingWhileEditingAsks();
     void rowStaysWhileEditing_data();
     void rowStaysWhileEditing();
     void consultarAndDoubleClick();
@@ -239,15 +244,15 @@ void TstTFTipo::keys()
     QCOMPARE(w->cache().state(), TableCache::Insert);
     QCOMPARE(count(window), 3);
 
-    // F5 saves and re-reads: the first row becomes current.
+    // F5 saves and re-reads; the saved row stays current.
     description->setFocus();
     QTest::keyClick(description, Qt::Key_F5);
     QVERIFY(ui::Dialogs::shown().isEmpty());
     QCOMPARE(onServer(window, 6).toString(), QString("Luz"));
     QVERIFY(!w->isEditing());
     QCOMPARE(w->cache().state(), TableCache::Browse);
-    QCOMPARE(w->cache().currentRow(), 0);
-    QCOMPARE(w->boxes[0]->text(), QString("1"));
+    QCOMPARE(w->cache().currentRow(), 3);
+    QCOMPARE(w->boxes[0]->text(), QString("6"));
 
     // Esc leaves.
     w->btnAlterar->click();
@@ -324,26 +329,151 @@ void TstTFTipo::refusedSaveKeepsWhatWasTyped()
     QCOMPARE(count("TFTipoGasto"), 2);
 }
 
-void TstTFTipo::deleteWithoutAsking_data()
+void TstTFTipo::emptyDescriptionIsRefused_data()
 {
-    windows();
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<QString>("typed"); // what the description box is left with
+    QTest::newRow("TFTipoGasto, new, nothing typed") << "TFTipoGasto" << true << "";
+    QTest::newRow("TFTipoGasto, changed to blanks") << "TFTipoGasto" << false << "   ";
+    QTest::newRow("TFTipoEntrada, new, blanks") << "TFTipoEntrada" << true << "  ";
+    QTest::newRow("TFTipoEntrada, changed to nothing") << "TFTipoEntrada" << false << "";
 }
 
-void TstTFTipo::deleteWithoutAsking()
+void TstTFTipo::emptyDescriptionIsRefused()
 {
     QFETCH(QString, window);
-    addTypes(window, {1, 2});
-    m_fx->db.exec("INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (1, 1)");
+    QFETCH(bool, inserting);
+    QFETCH(QString, typed);
+    addTypes(window, {1});
     RegisterWindow *w = open(window);
     QVERIFY(w);
-    w->btnExcluir->click();
-    QVERIFY(ui::Dialogs::shown().isEmpty());
+    (inserting ? w->btnNovo : w->btnAlterar)->click();
+    w->boxes[1]->selectAll();
+    QTest::keyClick(w->boxes[1], Qt::Key_Delete);
+    QTest::keyClicks(w->boxes[1], typed);
+    w->boxes[0]->setFocus();
+    w->btnSalvar->click();
+
+    // Named as messages name the field; nothing posted, the row still being edited.
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message),
+             QStringList{"Preencha o campo 'Descrição'."});
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
+    QVERIFY(w->isEditing());
+    QCOMPARE(w->cache().state(), inserting ? TableCache::Insert : TableCache::Edit);
+    QCOMPARE(w->cache().pendingCount(), 0);
+    QCOMPARE(QApplication::focusWidget(), w->boxes[1]);
     QCOMPARE(count(window), 1);
-    QVERIFY(onServer(window, 1).isNull());
-    QCOMPARE(w->cache().recordCount(), 1);
+    QCOMPARE(onServer(window, 1).toString(), QString("Tipo 1"));
+
+    // Filled in, the same row saves.
+    w->boxes[1]->selectAll();
+    QTest::keyClicks(w->boxes[1], "Luz");
+    w->btnSalvar->click();
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message).size(), 1);
     QVERIFY(!w->isEditing());
-    // The delete does not look at the movements using the type.
-    QCOMPARE(m_fx->db.scalar("SELECT COUNT(*) FROM TGASTO").toInt(), 1);
+    QCOMPARE(onServer(window, inserting ? 2 : 1).toString(), QString("Luz"));
+}
+
+void TstTFTipo::savedRowStaysCurrent_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<int>("code"); // of the row saved
+    QTest::addColumn<int>("row");  // where it stands after the re-read
+    QTest::newRow("TFTipoGasto, changed") << "TFTipoGasto" << false << 2 << 1;
+    QTest::newRow("TFTipoGasto, new") << "TFTipoGasto" << true << 4 << 3;
+    QTest::newRow("TFTipoEntrada, changed") << "TFTipoEntrada" << false << 3 << 2;
+    QTest::newRow("TFTipoEntrada, new") << "TFTipoEntrada" << true << 4 << 3;
+}
+
+void TstTFTipo::savedRowStaysCurrent()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, inserting);
+    QFETCH(int, code);
+    QFETCH(int, row);
+    addTypes(window, {1, 2, 3});
+    RegisterWindow *w = open(window);
+    QVERIFY(w);
+    const QString codeField = typeTable(window).code;
+    if (inserting) {
+        w->btnNovo->click();
+    } else {
+        QVERIFY(w->cache().locate(codeField, {code}));
+        w->btnAlterar->click();
+    }
+    QTest::keyClick(w->boxes[1], Qt::Key_End);
+    QTest::keyClicks(w->boxes[1], "!");
+    w->btnSalvar->click();
+    QVERIFY(ui::Dialogs::shown().isEmpty());
+    QVERIFY(!w->isEditing());
+    QCOMPARE(w->cache().currentRow(), row);
+    QCOMPARE(w->boxes[0]->text(), QString::number(code));
+    QCOMPARE(w->DBGrid1->currentIndex().row(), row);
+
+    // The next "Alterar" changes the row the user saw saved.
+    w->btnAlterar->click();
+    QCOMPARE(w->cache().value(codeField).toInt(), code);
+}
+
+void TstTFTipo::deleteRefusedWhileInUse_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("uses"); // rows naming type 1 (or another type)
+    QTest::addColumn<QString>("said");     // empty: deleted at once
+    QTest::newRow("TFTipoGasto, unused")
+        << "TFTipoGasto"
+        << QStringList{"INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (1, 2)",
+                       "INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (1, 1)"}
+        << QString();
+    QTest::newRow("TFTipoGasto, expenses, instalments and bills")
+        << "TFTipoGasto"
+        << QStringList{"INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (1, 1)",
+                       "INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (2, 1)",
+                       "INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (3, 2)",
+                       "INSERT INTO TCONTPAG (CPACODIGO, CPATIPO) VALUES (1, 1)",
+                       "INSERT INTO TCONTA (CONCODIGO, CONTIPO) VALUES (1, 1)"}
+        << "Este tipo está em uso por 4 lançamentos e não pode ser excluído.";
+    QTest::newRow("TFTipoGasto, one instalment")
+        << "TFTipoGasto" << QStringList{"INSERT INTO TCONTPAG (CPACODIGO, CPATIPO) VALUES (1, 1)"}
+        << "Este tipo está em uso por 1 lançamento e não pode ser excluído.";
+    QTest::newRow("TFTipoEntrada, receipts")
+        << "TFTipoEntrada"
+        << QStringList{"INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (1, 1)",
+                       "INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (2, 1)",
+                       "INSERT INTO TRECEBIMENTO (RECCODIGO, RECTIPO) VALUES (3, 1)"}
+        << "Este tipo está em uso por 3 lançamentos e não pode ser excluído.";
+    QTest::newRow("TFTipoEntrada, only expenses name code 1")
+        << "TFTipoEntrada"
+        << QStringList{"INSERT INTO TGASTO (GASCODIGO, GASTIPO) VALUES (1, 1)",
+                       "INSERT INTO TCONTA (CONCODIGO, CONTIPO) VALUES (1, 1)"}
+        << QString();
+}
+
+void TstTFTipo::deleteRefusedWhileInUse()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, uses);
+    QFETCH(QString, said);
+    addTypes(window, {1, 2});
+    RegisterWindow *w = open(window);
+    QVERIFY(w);
+    // Written after the window read its types, as another program would.
+    for (const QString &sql : uses)
+        m_fx->db.exec(sql);
+    w->btnExcluir->click();
+
+    // No question either way: a plain message when the type is in use.
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message),
+             said.isEmpty() ? QStringList{} : QStringList{said});
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Confirm).isEmpty());
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
+    QCOMPARE(count(window), said.isEmpty() ? 1 : 2);
+    QCOMPARE(onServer(window, 1).isNull(), said.isEmpty());
+    QCOMPARE(w->cache().recordCount(), said.isEmpty() ? 1 : 2);
+    QCOMPARE(w->cache().pendingCount(), 0);
+    QVERIFY(!w->isEditing());
 }
 
 void TstTFTipo::changeOrDeleteOnEmptyTable_data()
@@ -375,47 +505,82 @@ void TstTFTipo::changeOrDeleteOnEmptyTable()
     QCOMPARE(count(window), 0);
 }
 
-void TstTFTipo::closingWhileEditingCancels_data()
+void TstTFTipo::closingWhileEditingAsks_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("inserting");
-    QTest::newRow("TFTipoGasto, Esc while changing") << "TFTipoGasto"
-                                                     << "esc" << false;
-    QTest::newRow("TFTipoGasto, close box while inserting") << "TFTipoGasto"
-                                                            << "close" << true;
-    QTest::newRow("TFTipoEntrada, Esc while inserting") << "TFTipoEntrada"
-                                                        << "esc" << true;
-    QTest::newRow("TFTipoEntrada, close box while changing") << "TFTipoEntrada"
-                                                             << "close" << false;
+    QTest::addColumn<bool>("emptied"); // the description box cleared before closing
+    QTest::addColumn<QString>("how");  // "esc", or the close box answered "sim", "nao", "cancelar"
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored"); // the row's description on the server; empty: none
+    QTest::newRow("TFTipoGasto, Esc while changing")
+        << "TFTipoGasto" << false << false << "esc" << true << "Tipo 1";
+    QTest::newRow("TFTipoEntrada, Esc while inserting")
+        << "TFTipoEntrada" << true << false << "esc" << true << "";
+    QTest::newRow("TFTipoGasto, close box, Sim while changing")
+        << "TFTipoGasto" << false << false << "sim" << true << "Tipo 1 mudado";
+    QTest::newRow("TFTipoEntrada, close box, Sim while inserting")
+        << "TFTipoEntrada" << true << false << "sim" << true << " mudado";
+    QTest::newRow("TFTipoGasto, close box, Não while inserting")
+        << "TFTipoGasto" << true << false << "nao" << true << "";
+    QTest::newRow("TFTipoEntrada, close box, Não while changing")
+        << "TFTipoEntrada" << false << false << "nao" << true << "Tipo 1";
+    QTest::newRow("TFTipoGasto, close box, Cancelar while changing")
+        << "TFTipoGasto" << false << false << "cancelar" << false << "Tipo 1";
+    QTest::newRow("TFTipoEntrada, close box, Sim refused: empty description")
+        << "TFTipoEntrada" << false << true << "sim" << false << "Tipo 1";
 }
 
-void TstTFTipo::closingWhileEditingCancels()
+void TstTFTipo::closingWhileEditingAsks()
 {
     QFETCH(QString, window);
-    QFETCH(QString, how);
     QFETCH(bool, inserting);
+    QFETCH(bool, emptied);
+    QFETCH(QString, how);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
     addTypes(window, {1});
     RegisterWindow *w = open(window);
     QVERIFY(w);
     (inserting ? w->btnNovo : w->btnAlterar)->click();
     QTest::keyClick(w->boxes[1], Qt::Key_End);
     QTest::keyClicks(w->boxes[1], " mudado");
-    if (how == "esc")
+    if (emptied)
+        w->boxes[1]->clear();
+    if (how == "esc") {
         QTest::keyClick(w->boxes[1], Qt::Key_Escape);
-    else
+    } else {
+        ui::Dialogs::queueAnswer(how == "sim"   ? QMessageBox::Yes
+                                 : how == "nao" ? QMessageBox::No
+                                                : QMessageBox::Cancel);
         w->close();
+    }
 
-    QVERIFY(!w->isVisible());
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Question),
+             how == "esc" ? QStringList{} : QStringList{"Salvar as alterações?"});
+    QCOMPARE(ui::Dialogs::shown().isEmpty() ? QString() : ui::Dialogs::shown().first().caption,
+             how == "esc" ? QString() : QString("Atenção"));
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Message),
+             emptied ? QStringList{"Preencha o campo 'Descrição'."} : QStringList{});
+    QCOMPARE(w->isVisible(), !closed);
+    const QString typed = inserting ? QString(" mudado") : QString("Tipo 1 mudado");
     TableCache &c = w->cache();
-    QCOMPARE(c.state(), TableCache::Browse);
-    QCOMPARE(c.pendingCount(), 0);
-    QCOMPARE(c.recordCount(), 1);
-    QCOMPARE(c.value(typeTable(window).description).toString(), QString("Tipo 1"));
-    m_fx->window.reset(); // the boxes would write pending text on the way out
-    QCOMPARE(c.state(), TableCache::Browse);
-    QCOMPARE(c.pendingCount(), 0);
-    QCOMPARE(count(window), 1);
+    if (closed) {
+        QCOMPARE(c.state(), TableCache::Browse);
+        QCOMPARE(c.pendingCount(), 0);
+        m_fx->window.reset(); // the boxes would write pending text on the way out
+        QCOMPARE(c.state(), TableCache::Browse);
+        QCOMPARE(c.pendingCount(), 0);
+    } else {
+        // Still editing what was typed.
+        QVERIFY(w->isEditing());
+        QVERIFY(c.isEditing());
+        QCOMPARE(w->boxes[1]->text(), emptied ? QString() : typed);
+    }
+    QCOMPARE(onServer(window, 1).toString(), inserting ? QString("Tipo 1") : stored);
+    QCOMPARE(count(window), inserting && !stored.isEmpty() ? 2 : 1);
+    if (inserting && !stored.isEmpty())
+        QCOMPARE(onServer(window, 2).toString(), stored);
 }
 
 void TstTFTipo::rowStaysWhileEditing_data()

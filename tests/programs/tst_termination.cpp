@@ -34,6 +34,8 @@ void TstTermination::endsOnSignal()
     QFETCH(int, signal);
     if (QFile::exists(lx::defaultAliasFile()))
         QSKIP("an alias file on this machine would lead the program elsewhere");
+    if (QFile::exists(lx::defaultCredentialsFile()))
+        QSKIP("a credentials file on this machine would give the program another account");
     // The program finds the database in its own folder.
     lx::test::TestDb db;
     const QString copy = db.folder() + QFileInfo(program).fileName();
@@ -76,6 +78,8 @@ void TstTermination::endsOnSignalWhileStartUpErrorIsShown()
     QFETCH(QString, program);
     if (QFile::exists(lx::defaultAliasFile()))
         QSKIP("an alias file on this machine would lead the program elsewhere");
+    if (QFile::exists(lx::defaultCredentialsFile()))
+        QSKIP("a credentials file on this machine would give the program another account");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString copy = folder.filePath(QFileInfo(program).fileName());

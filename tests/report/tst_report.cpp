@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/queryresult.h"
+#include "report/pageview.h"
 #include "report/preview.h"
 #include "report/previewwindow.h"
 #include "report/printing.h"
@@ -11,10 +12,14 @@
 #include "support/testmain.h"
 #include "ui/dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
-#include <QPrintPreviewWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -51,9 +56,17 @@ private slots:
     void fillsAndBackgroundsArePainted();
     void arialOrItsMetricTwin();
     void pdfWriteFailureIsReported();
+    void pagesDrawnAloneMatchTheWholeRender();
+    void pageRangeReachesTheDevice_data();
+    void pageRangeReachesTheDevice();
+    void previewDrawsOnlyThePagesInSight();
+    void previewPrintsEveryPage();
     void previewSavesPdf_data();
     void previewSavesPdf();
     void previewSaveFailureGoesToErrorBox();
+    void previewAsksBeforeReplacingThePdf_data();
+    void previewAsksBeforeReplacingThePdf();
+    void previewFitsTheScreen();
     void printDivertedToPdf();
     void printWithoutPrinterSaysSo();
 
@@ -62,6 +75,10 @@ private:
     std::unique_ptr<QueryResult> numbers(int n);
     /// A report on rows with a title band and a detail band showing NUM.
     void build(Report &report, const QueryResult *rows);
+    /// Handlers that keep state from band to band, as the programs' reports do: rows shaded
+    /// cream and white by turns from the title band on, and each row's label numbered by a
+    /// running count.
+    void addStatefulHandlers(Report &report);
     QString file(const QString &name) const { return m_dir->filePath(name); }
 
     std::unique_ptr<test::TestDb> m_db;
@@ -110,6 +127,20 @@ void TstReport::build(Report &report, const QueryResult *rows)
     detail.addLabel("QRLinha", "linha", QRectF(0, 0, 40, kDetailMm), Report::font(12));
     detail.addField("QRDBText1", "NUM", QRectF(60, 0, 40, kDetailMm), Report::font(12),
                     Qt::AlignCenter);
+}
+
+void TstReport::addStatefulHandlers(Report &report)
+{
+    auto white = std::make_shared<bool>(false);
+    auto count = std::make_shared<int>(0);
+    report.titleBand().beforePrint = [=](Band &, int) {
+        *white = false;
+        *count = 0;
+    };
+    report.detailBand().beforePrint = [=](Band &band, int) {
+        shadeRow(band, *white);
+        band.item("QRLinha")->text = QString("item %1").arg(++*count);
+    };
 }
 
 void TstReport::pdfShowsLabelsAndFormattedFields()
@@ -303,6 +334,144 @@ void TstReport::pdfWriteFailureIsReported()
     }
 }
 
+void TstReport::pagesDrawnAloneMatchTheWholeRender()
+{
+    auto result = numbers(45);
+    Report report;
+    build(report, result.get());
+    addStatefulHandlers(report);
+    const QList<QImage> whole = report.pageImages(kDpi);
+    QCOMPARE(whole.size(), 3);
+
+    PageLayout layout(report);
+    QCOMPARE(layout.pageCount(), 3);
+    // Forwards, backwards, skipping and again: each page as the whole render drew it.
+    for (int page : {0, 1, 2, 2, 0, 2, 1, 0}) {
+        const QImage image = layout.pageImage(page, kDpi);
+        QCOMPARE(image.size(), whole[page].size());
+        QVERIFY2(image == whole[page], qPrintable(QString("page %1").arg(page + 1)));
+    }
+    // Page 2 opens with row 20, white after the 19 rows of page 1.
+    QCOMPARE(test::pixelAtMm(layout.pageImage(1, kDpi), 12, 11, kDpi), QColor(Qt::white));
+}
+
+void TstReport::pageRangeReachesTheDevice_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("firstRows"); // the first row of each page in the file
+    QTest::newRow("all") << 0 << 0 << QStringList{"1", "20", "41"};
+    QTest::newRow("middle page") << 2 << 2 << QStringList{"20"};
+    QTest::newRow("from the second on") << 2 << 0 << QStringList{"20", "41"};
+    QTest::newRow("up to the second") << 1 << 2 << QStringList{"1", "20"};
+}
+
+void TstReport::pageRangeReachesTheDevice()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, firstRows);
+    auto result = numbers(45);
+    Report report;
+    build(report, result.get());
+    addStatefulHandlers(report);
+    {
+        QPdfWriter writer(file("r.pdf"));
+        writer.setPageSize(report.pageSize());
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        QCOMPARE(report.render(writer, from, to), 3);
+    }
+    const QStringList pages = test::pdfPageTexts(file("r.pdf"));
+    QCOMPARE(pages.size(), firstRows.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        // The handlers ran for the pages left out too: the running count goes on.
+        const QRegularExpression firstRow(QString("^\\s*item %1 +%1\\b").arg(firstRows[i]),
+                                          QRegularExpression::MultilineOption);
+        QVERIFY2(pages[i].contains(firstRow), qPrintable(pages[i]));
+    }
+}
+
+void TstReport::previewDrawsOnlyThePagesInSight()
+{
+    // 19 rows on the first page, 21 on each other: 300 rows make 15 pages.
+    auto result = numbers(300);
+    Report report;
+    build(report, result.get());
+    addStatefulHandlers(report);
+    PreviewWindow w(report);
+    PageView *view = w.pageView();
+    QCOMPARE(view->pageCount(), 15);
+    QCOMPARE(view->pagesDrawn(), 0); // laid out, nothing drawn yet
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(view->pagesDrawn() > 0);
+    QCOMPARE(w.pageNumberBox()->text(), QString("1"));
+    QCOMPARE(w.pageCountLabel()->text().trimmed(), QString("/ 15"));
+    QVERIFY2(view->pagesDrawn() <= 2, qPrintable(QString::number(view->pagesDrawn())));
+    QCOMPARE(view->pagesKept().contains(0), true);
+
+    // To the last page: it is drawn, the first ones are let go.
+    w.findChild<QAction *>("lastPage")->trigger();
+    QCOMPARE(view->currentPage(), 15);
+    QCOMPARE(w.pageNumberBox()->text(), QString("15"));
+    QTRY_VERIFY(view->pagesKept().contains(14));
+    QVERIFY(!view->pagesKept().contains(0));
+    QVERIFY(view->pagesDrawn() <= 5);
+
+    // A page typed in the box; then one back.
+    w.pageNumberBox()->setText("7");
+    emit w.pageNumberBox()->editingFinished();
+    QCOMPARE(view->currentPage(), 7);
+    w.findChild<QAction *>("previousPage")->trigger();
+    QCOMPARE(view->currentPage(), 6);
+    QCOMPARE(w.pageNumberBox()->text(), QString("6"));
+    QTRY_VERIFY(view->pagesKept().contains(5));
+
+    // Zooming leaves "fit to width" and keeps the page in view.
+    const double fitted = view->zoomFactor();
+    w.findChild<QAction *>("zoomIn")->trigger();
+    QVERIFY(view->zoomFactor() > fitted);
+    QCOMPARE(view->zoomMode(), PageView::CustomZoom);
+    QVERIFY(!w.findChild<QAction *>("fitWidth")->isChecked());
+    QCOMPARE(view->currentPage(), 6);
+    w.findChild<QAction *>("fitWidth")->trigger();
+    QCOMPARE(view->zoomFactor(), fitted);
+
+    // Close up a page is drawn straight on the view, never kept as a huge image.
+    const int drawn = view->pagesDrawn();
+    view->setZoomFactor(4.0);
+    const QImage shown = view->viewport()->grab().toImage();
+    QVERIFY(view->pagesDrawn() > drawn);
+    QVERIFY(view->pagesKept().isEmpty());
+    QCOMPARE(view->currentPage(), 6);
+    // The view shows paper (white) and the row shading (cream), not only the grey ground.
+    bool white = false, shaded = false;
+    for (int y = 0; y < shown.height(); y += 4) {
+        white = white || shown.pixelColor(shown.width() / 2, y) == QColor(Qt::white);
+        shaded = shaded || shown.pixelColor(shown.width() / 2, y) == cream;
+    }
+    QVERIFY(white);
+    QVERIFY(shaded);
+}
+
+void TstReport::previewPrintsEveryPage()
+{
+    auto result = numbers(45);
+    Report report;
+    build(report, result.get());
+    addStatefulHandlers(report);
+    PreviewWindow w(report);
+    divertPrintingToPdf(file("printed.pdf"));
+    resetPrintJobCount();
+    w.printAction()->trigger();
+    QCOMPARE(printJobCount(), 1);
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
+    const QStringList pages = test::pdfPageTexts(file("printed.pdf"));
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages[2].contains(QRegularExpression("item 45 +45\\b")));
+    QCOMPARE(test::pdfInfo(file("printed.pdf"), "Title"), QString("Relatório de teste"));
+}
+
 void TstReport::previewSavesPdf_data()
 {
     QTest::addColumn<QString>("typed");
@@ -328,9 +497,8 @@ void TstReport::previewSavesPdf()
         auto *w = qobject_cast<PreviewWindow *>(d);
         QVERIFY(w);
         // The preview shows the pages the engine lays out.
-        auto *pages = w->findChild<QPrintPreviewWidget *>();
-        QVERIFY(pages);
-        QCOMPARE(pages->pageCount(), 2);
+        QCOMPARE(w->pageView()->pageCount(), 2);
+        QCOMPARE(w->pageCountLabel()->text().trimmed(), QString("/ 2"));
         ui::Dialogs::queueSaveFileName(typed.isEmpty() ? QString() : file(typed));
         w->saveAction()->trigger();
         d->close();
@@ -353,7 +521,6 @@ void TstReport::previewSaveFailureGoesToErrorBox()
     Report report;
     build(report, nullptr);
     PreviewWindow w(report);
-    // The preview lays its pages out through the same rendering.
     QVERIFY(w.findChild<QToolBar *>()->actions().contains(w.saveAction()));
     QCOMPARE(w.saveAction()->text(), QString("Salvar PDF"));
     ui::Dialogs::queueSaveFileName(file("missing/r"));
@@ -361,6 +528,63 @@ void TstReport::previewSaveFailureGoesToErrorBox()
     const QStringList errors = ui::Dialogs::texts(ui::Dialogs::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(file("missing/r.pdf")), qPrintable(errors[0]));
+}
+
+void TstReport::previewAsksBeforeReplacingThePdf_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("lista typed, lista.pdf exists, Não") << "lista" << false << false;
+    QTest::newRow("lista typed, lista.pdf exists, Sim") << "lista" << true << true;
+    QTest::newRow("lista.pdf typed, Não") << "lista.pdf" << false << false;
+}
+
+void TstReport::previewAsksBeforeReplacingThePdf()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, answer);
+    QFETCH(bool, replaced);
+    {
+        QFile f(file("lista.pdf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    Report report;
+    build(report, nullptr);
+    PreviewWindow w(report);
+    ui::Dialogs::queueSaveFileName(file(typed));
+    ui::Dialogs::queueConfirm(answer);
+    w.savePdf();
+    // Asked about the file written, with its ".pdf".
+    QCOMPARE(ui::Dialogs::texts(ui::Dialogs::Confirm),
+             QStringList{"O arquivo \"" + QDir::toNativeSeparators(file("lista.pdf")) +
+                         "\" já existe.\nDeseja substituí-lo?"});
+    QVERIFY(ui::Dialogs::texts(ui::Dialogs::Error).isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"lista.pdf"});
+    QFile f(file("lista.pdf"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().startsWith("%PDF"), replaced);
+}
+
+void TstReport::previewFitsTheScreen()
+{
+    Report report;
+    build(report, nullptr);
+    PreviewWindow w(report);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // All of it on the screen's free area, buttons included.
+    const QRect area = w.screen()->availableGeometry();
+    QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QString("%1x%2+%3+%4 outside %5x%6")
+                                                              .arg(w.frameGeometry().width())
+                                                              .arg(w.frameGeometry().height())
+                                                              .arg(w.frameGeometry().x())
+                                                              .arg(w.frameGeometry().y())
+                                                              .arg(area.width())
+                                                              .arg(area.height())));
+    // A screen with room keeps the size the preview asks for.
+    QVERIFY(w.height() >= std::min(1000, area.height() - 80));
 }
 
 void TstReport::printDivertedToPdf()

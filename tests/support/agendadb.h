@@ -32,8 +32,30 @@ inline void insertContact(const lx::test::TestDb &db, int code, const QString &n
 }
 
 /// Contact names for the report's name range: upper- and lower-case twins, names just
-/// outside the initial range (A before AAA, ZZZA after ZZZ) and one equal to a bound.
-inline const QStringList rangeNames{"maria", "A", "ZZZA", "MARIA", "ana", "ZZZ", "Bia"};
+/// outside the initial range (A before AAA, ZZZA after ZZZ), one equal to a bound and names
+/// that begin with an accented capital.
+inline const QStringList rangeNames{"maria", "A",   "ZZZA", "MARIA", "ana",
+                                    "ZZZ",   "Bia", "Élio", "Ângela"};
+
+/// Makes TCONTATO as databases made by earlier versions hold it: the names in the character
+/// set's byte order, without the collation and domain that order them now. The table, its rows
+/// and its grants stay.
+inline void makeContactsTableOld(const lx::test::TestDb &db)
+{
+    db.exec("CREATE DOMAIN DNOMEANTIGO AS VARCHAR(50)");
+    db.exec("ALTER TABLE TCONTATO ALTER NOME TYPE DNOMEANTIGO");
+    db.exec("DROP DOMAIN DTCONTATO_NOME");
+    db.exec("DROP COLLATION WIN_PTBR_CS_AS");
+}
+
+/// The connection of the database's owner, as scripts/servidor's criabanco --completar and the
+/// programs' own account (embedded) have it.
+inline std::unique_ptr<lx::Connection> ownerConnection(const lx::test::TestDb &db)
+{
+    auto c = std::make_unique<lx::Connection>(QStringLiteral("OWNER"));
+    c->setUp(db.aliasFile(), QStringLiteral("/nonexistent/"), lx::builtInCredentials());
+    return c;
+}
 
 /// One field of every row a cache shows, as text, in order.
 inline QStringList columnTexts(const lx::TableCache &cache, const char *field)

@@ -1,13 +1,11 @@
 #include "support/testdb.h"
 
-#include "db/tablecache.h"
-
 #include "db/dberror.h"
+#include "db/query.h"
+#include "db/tablecache.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace lx::test {
 
@@ -31,8 +29,16 @@ bool TestDb::serverUnavailable()
                             qEnvironmentVariableIsEmpty("LX_TEST_SERVER_DIR"));
 }
 
+QString TestDb::credentialsFile()
+{
+    return serverMode() ? qEnvironmentVariable("LX_TEST_CREDENTIALS") : QString();
+}
+
 TestDb::TestDb() : m_dir(makeDir())
 {
+    // Once per process, so that a test may point the connections elsewhere for a while.
+    static const bool accountChosen = (setCredentialsFile(credentialsFile()), true);
+    Q_UNUSED(accountChosen);
     // A test binary started by hand uses the programs' Firebird root as ctest does.
     if (qEnvironmentVariableIsEmpty("FIREBIRD"))
         useOwnFirebirdRoot(programFolder());
@@ -100,29 +106,27 @@ std::unique_ptr<Connection> TestDb::connect(const QString &name) const
 
 void TestDb::exec(const QString &sql, const QVariantList &values) const
 {
-    scalar(sql, values);
+    query::command(admin(), sql, values);
 }
 
 QVariant TestDb::scalar(const QString &sql, const QVariantList &values) const
 {
-    auto *self = const_cast<TestDb *>(this);
-    if (!m_admin)
-        self->m_admin = connect(QStringLiteral("ADMIN"));
-    m_admin->ensureOpen();
-    QSqlDatabase db = m_admin->database();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    QVariant out;
-    if (q.isSelect() && q.next())
-        out = q.value(0);
-    q.finish();
-    return out;
+    return query::scalar(admin(), sql, values);
+}
+
+Connection &TestDb::admin() const
+{
+    if (!m_admin) {
+        m_admin = std::make_unique<Connection>(QStringLiteral("ADMIN"));
+        m_admin->setUp(m_aliasFile, "/nonexistent/", builtInCredentials());
+    }
+    return *m_admin;
+}
+
+void TestDb::disconnect() const
+{
+    if (m_admin)
+        m_admin->close();
 }
 
 void addType(TableCache &types, int code, const QString &description)

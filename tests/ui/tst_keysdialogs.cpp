@@ -35,6 +35,7 @@ private slots:
 
     void confirmAnswers_data();
     void confirmAnswers();
+    void askAnswers();
     void boxesAreRecorded();
     void boxesSpeakPortuguese();
 
@@ -200,6 +201,22 @@ void TstKeysDialogs::confirmAnswers()
     QCOMPARE(int(s.defaultButton), defaultButton);
 }
 
+void TstKeysDialogs::askAnswers()
+{
+    Dialogs::queueAnswer(QMessageBox::No);
+    Dialogs::queueAnswer(QMessageBox::Cancel);
+    QCOMPARE(Dialogs::ask(m_window, "Salvar as alterações?"), QMessageBox::No);
+    QCOMPARE(Dialogs::ask(m_window, "Salvar as alterações?"), QMessageBox::Cancel);
+    // Unanswered, the default: Sim.
+    QCOMPARE(Dialogs::ask(m_window, "Salvar as alterações?"), QMessageBox::Yes);
+    const Dialogs::Shown &s = Dialogs::shown().last();
+    QCOMPARE(s.kind, Dialogs::Question);
+    QCOMPARE(s.caption, "Atenção");
+    QCOMPARE(s.text, "Salvar as alterações?");
+    QCOMPARE(s.defaultButton, QMessageBox::Yes);
+    QCOMPARE(Dialogs::texts(Dialogs::Question).size(), 3);
+}
+
 void TstKeysDialogs::boxesAreRecorded()
 {
     Dialogs::message(m_window, "Registro Excluído !");
@@ -259,6 +276,19 @@ void TstKeysDialogs::boxesSpeakPortuguese()
     QCOMPARE(confirmButtons, (QStringList{"Não", "Sim"}));
     QCOMPARE(defaultText, "Não");
     QVERIFY(!answer);
+
+    // The close question: Sim first, Esc is Cancelar.
+    QStringList askButtons;
+    QMessageBox::StandardButton asked = QMessageBox::Yes;
+    withBox([&] { asked = Dialogs::ask(m_window, "Salvar as alterações?"); },
+            [&](QMessageBox *box) {
+                askButtons = buttonTexts(box);
+                defaultText = box->defaultButton()->text().remove('&');
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+    QCOMPARE(askButtons, (QStringList{"Cancelar", "Não", "Sim"}));
+    QCOMPARE(defaultText, "Sim");
+    QCOMPARE(asked, QMessageBox::Cancel);
 
     // The error box keeps the server's words under its details button.
     QString detailed;

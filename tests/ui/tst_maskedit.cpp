@@ -25,7 +25,37 @@ private slots:
     void leavingFillsOptionalDigitsFromTheLeft();
     void switchingWindowsIsNotLeaving();
     void escBringsBackEntryText();
+    void groupingTyping_data();
+    void groupingTyping();
+    void groupingKeepsTheCursor();
+    void groupingLeftPartlyFilled();
 };
+
+namespace {
+/// A grouping for the tests: up to six digits in pairs, "12.34.56".
+MaskEdit::Grouping pairs()
+{
+    MaskEdit::Grouping g;
+    g.grouped = [](const QString &text) {
+        QString digits;
+        for (const QChar c : text) {
+            if (c.isLetter())
+                return QString();
+            if (c.isDigit())
+                digits += c;
+        }
+        if (digits.size() > 6)
+            return QString();
+        QString out = QStringLiteral("");
+        for (int i = 0; i < digits.size(); i += 2)
+            out += (i ? QStringLiteral(".") : QString()) + digits.mid(i, 2);
+        return out;
+    };
+    g.isComplete = [](const QString &text) { return text.size() == 8; };
+    g.emptyText = QStringLiteral("  .  .  ");
+    return g;
+}
+} // namespace
 
 void TstMaskEdit::init()
 {
@@ -218,6 +248,97 @@ void TstMaskEdit::escBringsBackEntryText()
     QCOMPARE(box->maskedText(), "01/02/1924");
     QTest::keyClick(box, Qt::Key_Escape);
     QCOMPARE(box->maskedText(), "01/02/2024");
+}
+
+void TstMaskEdit::groupingTyping_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("whole") << "123456"
+                           << "12.34.56"
+                           << "12.34.56" << true;
+    QTest::newRow("in part") << "123"
+                             << "12.3"
+                             << "12.3" << false;
+    QTest::newRow("a digit too many is undone") << "1234567"
+                                                << "12.34.56"
+                                                << "12.34.56" << true;
+    QTest::newRow("a letter is undone") << "12a3"
+                                        << "12.3"
+                                        << "12.3" << false;
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "  .  .  " << false;
+}
+
+void TstMaskEdit::groupingTyping()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QFETCH(bool, complete);
+    MaskEdit e;
+    e.setGrouping(pairs());
+    QTest::keyClicks(&e, keys);
+    QCOMPARE(e.text(), text);
+    QCOMPARE(e.cursorPosition(), int(text.size()));
+    QCOMPARE(e.maskedText(), masked);
+    QCOMPARE(e.isComplete(), complete);
+    QCOMPARE(e.isBlank(), keys.isEmpty());
+    QCOMPARE(e.emptyText(), QString("  .  .  "));
+    // What is stored comes back grouped.
+    MaskEdit again;
+    again.setGrouping(pairs());
+    again.setMaskedText(QString(masked).remove('.'));
+    QCOMPARE(again.text(), text);
+}
+
+void TstMaskEdit::groupingKeepsTheCursor()
+{
+    MaskEdit e;
+    e.setGrouping(pairs());
+    e.setMaskedText("12456");
+    QCOMPARE(e.text(), QString("12.45.6"));
+    // A digit typed inside moves the rest along; the cursor stays after it.
+    e.setCursorPosition(2);
+    QTest::keyClicks(&e, "3");
+    QCOMPARE(e.text(), QString("12.34.56"));
+    QCOMPARE(e.cursorPosition(), 4);
+    // Backspace after a literal steps over it rather than sticking there.
+    e.setCursorPosition(6);
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QCOMPARE(e.text(), QString("12.34.56"));
+    QCOMPARE(e.cursorPosition(), 5);
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QCOMPARE(e.text(), QString("12.35.6"));
+    QCOMPARE(e.cursorPosition(), 4);
+}
+
+void TstMaskEdit::groupingLeftPartlyFilled()
+{
+    QWidget w;
+    auto *box = new MaskEdit(&w);
+    box->setGrouping(pairs());
+    auto *other = new QLineEdit(&w);
+    auto *layout = new QVBoxLayout(&w);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    box->setFocus();
+    QTest::keyClicks(box, "123");
+    other->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(Dialogs::texts(Dialogs::Error), QStringList{MaskEdit::invalidInputMessage()});
+    // Esc brings back the empty box, which may be left.
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(box->text(), QString());
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(Dialogs::texts(Dialogs::Error).size(), 1);
 }
 
 int main(int argc, char *argv[])
