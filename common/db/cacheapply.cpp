@@ -22,6 +22,7 @@ void TableCache::applyUpdates()
     tx.commit();
 }
 
+// Runs the pending changes in the open transaction.
 void TableCache::sendPending()
 {
     noteChange();
@@ -47,6 +48,8 @@ void TableCache::sendPending()
         emit codeReassigned(taken, fresh);
 }
 
+// Whether the server refused p, a new row, because another program took its code since the
+// table was read: the cache chose the code, and no other row of the cache has it.
 bool TableCache::codeTakenMeanwhile(const cache::PendingChange &p, const QSqlError &error) const
 {
     return p.kind == cache::ChangeKind::Inserted &&
@@ -54,6 +57,7 @@ bool TableCache::codeTakenMeanwhile(const cache::PendingChange &p, const QSqlErr
            m_chosenCodes.contains(p.row) && !m_store.anotherRowHolds(m_key, p.row);
 }
 
+// Sends p again under free codes, up to kCodeAttempts sends in all, noting each move.
 void TableCache::sendUnderFreeCode(cache::WriteBack::Sender &sender, const cache::PendingChange &p,
                                    std::vector<std::pair<int, int>> *moves)
 {
@@ -77,6 +81,7 @@ void TableCache::sendUnderFreeCode(cache::WriteBack::Sender &sender, const cache
                   m_writeBack.describe(p, m_store), DbError::DuplicateKey);
 }
 
+// A code above every code the server has committed, the cache holds and taken.
 int TableCache::codeAbove(int taken)
 {
     const QVariant latest = readLatestInteger(
@@ -89,6 +94,7 @@ int TableCache::codeAbove(int taken)
     return int(highest + 1);
 }
 
+// Gives the new row physRow another code.
 void TableCache::reassignCode(int physRow, int code)
 {
     // Kept first, so that a rollback gives the row its old code back.
@@ -103,6 +109,8 @@ void TableCache::reassignCode(int physRow, int code)
     }
 }
 
+// Remembers, at the first change or apply inside an open transaction, the pending changes
+// and rows as they are, and the row physRow (>= 0) before it changes.
 void TableCache::noteChange(int physRow)
 {
     Transaction *tx = Transaction::current(*m_conn);
@@ -128,6 +136,7 @@ void TableCache::transactionCommitted()
     m_snapshot.clear();
 }
 
+// Back to what the snapshot kept; closed when read inside (it may show undone changes).
 void TableCache::transactionRolledBack()
 {
     m_transaction = nullptr;

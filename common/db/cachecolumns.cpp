@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <limits>
 
 namespace lx::cache {
 
@@ -177,11 +178,15 @@ void ColumnStore::dropLastRow()
 std::optional<qint32> ColumnStore::highest(int c, bool deletedToo) const
 {
     const Column &col = m_cols[size_t(c)];
-    std::optional<qint32> top;
-    for (size_t p = 0; p < m_deleted.size(); ++p)
-        if ((deletedToo || !m_deleted[p]) && !col.nulls[p] && (!top || col.ints[p] > *top))
-            top = col.ints[p];
-    return top;
+    bool any = false;
+    qint32 top = std::numeric_limits<qint32>::min();
+    for (size_t p = 0; p < m_deleted.size(); ++p) {
+        if ((deletedToo || !m_deleted[p]) && !col.nulls[p]) {
+            any = true;
+            top = std::max(top, col.ints[p]);
+        }
+    }
+    return any ? std::optional<qint32>(top) : std::nullopt;
 }
 
 bool ColumnStore::anotherRowHolds(int c, int row) const

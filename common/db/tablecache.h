@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/cachecolumns.h"
+#include "db/cachefields.h"
 #include "db/cachepending.h"
 #include "db/cachesnapshot.h"
 #include "db/cachewriteback.h"
@@ -8,7 +9,6 @@
 #include "db/transactionparticipant.h"
 
 #include <QDate>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -22,43 +22,18 @@
 namespace lx {
 
 class Connection;
-class DbError;
 class FilterExpr;
-class TableCache;
 class Transaction;
 namespace detail {
 struct CacheAccess;
 }
 
-/// A field of a cache: a stored column of its table, or a lookup into another cache.
-struct FieldDef
-{
-    QString name;
-    FieldType type = FieldType::Text;
-    int size = 0; ///< characters, text only; longer text is cut when set
-    bool required = false;
-    QString editMask;
-    QString label; ///< what the windows call the field; messages name it so
-
-    /// The label, or the field's name where it has none.
-    QString displayName() const { return label.isEmpty() ? name : label; }
-
-    // Lookup fields show lookupResultField of the row of lookupCache whose lookupKeyField
-    // equals this cache's keyField.
-    TableCache *lookupCache = nullptr;
-    QString keyField;
-    QString lookupKeyField;
-    QString lookupResultField;
-
-    bool isLookup() const { return lookupCache != nullptr; }
-    static FieldDef fromColumn(const ColumnDef &c);
-};
-
 /// An in-memory copy of a whole table, with the browse/edit/insert states, pending changes
 /// written back by applyUpdates, a client-side filter and lookup fields.
 ///
-/// Rows are kept column by column in typed vectors. "Row" in the public interface means a
-/// row the cache shows (after its filter), counted from 0; the current row is one of them.
+/// Rows are kept column by column in typed vectors (cache::ColumnStore). "Row" in the public
+/// interface means a row the cache shows (after its filter), counted from 0; the current row
+/// is one of them.
 /// Operations that fail throw DbError.
 class TableCache : public QObject, private TransactionParticipant
 {
@@ -81,9 +56,6 @@ public:
     int fieldIndex(const QString &name) const;
     /// Like fieldIndex, but throws DbError naming the field when it is unknown.
     int requireField(const QString &name) const;
-    void setEditMask(const QString &field, const QString &mask);
-    /// The name messages give the field, where the window calls it otherwise.
-    void setDisplayLabel(const QString &field, const QString &label);
     /// Adds a lookup field (text of size characters) reading another cache.
     void addLookup(const QString &name, const QString &keyField, TableCache *lookupCache,
                    const QString &lookupKeyField, const QString &lookupResultField, int size = 20,
@@ -179,9 +151,9 @@ public:
     ///
     /// A new row whose code the cache chose (insertWithNextCode, insertWithServerCode), refused
     /// because another program took that code meanwhile (no row of the cache has it), is not a
-    /// refusal: it
-    /// takes the next code over the highest the server and the cache hold and is sent again,
-    /// up to kCodeAttempts times, and codeReassigned() tells what refers to the old code.
+    /// refusal: it takes the next code over the highest the server and the cache hold and is
+    /// sent again, up to kCodeAttempts times, and codeReassigned() tells what refers to the old
+    /// code.
     void applyUpdates();
     static constexpr int kCodeAttempts = 10;
 
@@ -211,6 +183,9 @@ signals:
 private:
     friend struct detail::CacheAccess;
     int phys(int row) const { return m_view[size_t(row)]; }
+    /// The stored column of field, -1 for a lookup field: stored fields are the table's
+    /// columns in the schema's order, lookups follow them.
+    int columnOf(int field) const { return field < m_store.columnCount() ? field : -1; }
     QVariant stored(int physRow, int field) const;
     QVariant lookupFor(int field, const QVariant &key) const;
     bool rowMatches(int physRow) const;
@@ -219,29 +194,18 @@ private:
     void requireOpen() const;
     void requireEditing() const;
     void removeFromView(int row);
-    /// Runs the pending changes in the open transaction.
+    // Write-back (cacheapply.cpp).
     void sendPending();
-    /// Whether the server refused p, a new row, because another program took its code since
-    /// the table was read: the cache chose the code, and no other row of the cache has it.
     bool codeTakenMeanwhile(const cache::PendingChange &p, const QSqlError &error) const;
-    /// Sends p again under free codes, up to kCodeAttempts in all, noting each move.
     void sendUnderFreeCode(cache::WriteBack::Sender &sender, const cache::PendingChange &p,
                            std::vector<std::pair<int, int>> *moves);
-    /// A code above every code the server has committed, the cache holds and taken.
     int codeAbove(int taken);
-    /// Gives the inserted row physRow a new code.
     void reassignCode(int physRow, int code);
-    /// Remembers, at the first change or apply inside an open transaction, the pending
-    /// changes and rows as they were, and the row physRow (>= 0) before it changes.
+    // Taking part in a transaction (cacheapply.cpp).
     void noteChange(int physRow = -1);
-    /// Takes part in tx, the transaction open on the connection.
     void join(Transaction *tx);
     void transactionCommitted() override;
-    /// Back to what the snapshot kept; closed when read inside (it may show undone changes).
     void transactionRolledBack() override;
-    /// The stored column of field, -1 for a lookup field (they follow the stored ones).
-    /// Stored fields are the table's columns in the schema's order.
-    int columnOf(int field) const { return field < m_store.columnCount() ? field : -1; }
 
     Connection *m_conn;
     QString m_table;

@@ -7,9 +7,8 @@ namespace lx::ui {
 
 class DataSource;
 
-/// An edit box bound to a field of a cache's current row. A field with an edit mask (dates,
-/// times, or one given with TableCache::setEditMask) is typed through that mask; money is
-/// typed as a plain number ("1234,5"). What the user types reaches the row when the box is
+/// An edit box bound to a field of a cache's current row. A field with an edit mask (dates and
+/// times) is typed through that mask; money is typed as a plain number ("1234,5"). What the user types reaches the row when the box is
 /// left (if it converts), and at the latest when the row is posted or settled, where a text
 /// that does not convert raises DbError. Esc drops what was typed. Lookup fields are shown
 /// read-only.
